@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages both trees and the Wine tests need. Skips what is there.
+set -euo pipefail
+
+pkgs=(cmake g++ make ninja-build pkg-config
+      g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+      wine wine32 wine64 xvfb xauth
+      libjpeg62-turbo-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
+      dpkg-dev python3)
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# wine32 is an i386 package; its status query needs the arch suffix.
+dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' || missing+=(wine32:i386)
+
+src=/etc/apt/sources.list.d/glimmerant-src.sources
+need_update=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+  need_update=1
+fi
+if [ ! -f "$src" ]; then
+  # Source entries for the cross-built libjpeg-turbo.
+  sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$src"
+  need_update=1
+fi
+if [ ${#missing[@]} -gt 0 ] || [ $need_update = 1 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]/wine32:i386/wine32:i386}" fonts-wine >/dev/null
+fi
