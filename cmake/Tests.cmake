@@ -17,7 +17,7 @@ endif()
 
 if(WIN32)
   # The test program carries the string table, as the program does.
-  list(APPEND GLIM_TEST_SRC ${GLIM_GEN}/ResStrings.rc)
+  list(APPEND GLIM_TEST_SRC ${GLIM_GEN}/ResStrings.rc ${CMAKE_SOURCE_DIR}/resources/Version.rc)
   set_source_files_properties(${GLIM_GEN}/ResStrings.rc PROPERTIES GENERATED TRUE)
 endif()
 add_executable(glim_tests ${GLIM_TEST_SRC})
