@@ -23,8 +23,10 @@ bool LoadFromModule(int32_t Id, std::string& Text) {
 }  // namespace
 
 void SetResourceModule(HINSTANCE Module) {
-  ResModule.store(Module);
+  if (Module == GetModuleHandleA(nullptr)) Module = nullptr;
+  HINSTANCE old = ResModule.exchange(Module);
   SetResStringProvider(LoadFromModule);
+  if (old && old != Module) FreeLibrary(old);
 }
 
 HINSTANCE ResourceModule() {

@@ -4,6 +4,8 @@
 
 #include "ResStrings.h"
 
-// Makes Module (nullptr: the program itself) the source of resource strings.
+// Makes Module (nullptr or the program's own handle: the program itself) the source of
+// resource strings and form descriptions. A previous module other than the program is
+// unloaded: the slot owns the language file it was given.
 void SetResourceModule(HINSTANCE Module);
 HINSTANCE ResourceModule();

@@ -1,0 +1,110 @@
+#include "WinTestUtil.h"
+
+#include <algorithm>
+
+#include "StdControls.h"
+#include "win/StyleFormWin.h"
+
+void StartVcl() { VclStartup(); }
+
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  DWORD start = GetTickCount();
+  while (!Done()) {
+    if (static_cast<int>(GetTickCount() - start) > TimeoutMs) return false;
+    Application().ProcessMessages();
+    if (!Done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+void PumpFor(int Milliseconds) {
+  DWORD start = GetTickCount();
+  PumpUntil([&] { return static_cast<int>(GetTickCount() - start) >= Milliseconds; }, Milliseconds + 1000);
+}
+
+namespace {
+TModalDriver* Driver = nullptr;
+}
+
+TModalDriver::TModalDriver() {
+  Driver = this;
+  timer_ = SetTimer(nullptr, 0, 20, Tick);
+}
+
+TModalDriver::~TModalDriver() {
+  KillTimer(nullptr, timer_);
+  Driver = nullptr;
+}
+
+void CALLBACK TModalDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (Driver) Driver->Look();
+}
+
+void TModalDriver::Look() {
+  for (TForm* f : Screen().Forms()) {
+    if (!f->Modal() || !f->HandleAllocated() || !IsWindowVisible(f->Handle())) continue;
+    if (std::find(known_.begin(), known_.end(), f) != known_.end()) continue;
+    known_.push_back(f);
+    TSeen seen;
+    seen.Caption = f->Caption();
+    for (TControl* c : f->Controls()) {
+      if (auto* b = dynamic_cast<TButton*>(c)) {
+        seen.Buttons.push_back(b->Caption());
+        if (b->Default) seen.DefaultButton = b->Caption();
+        if (b->Cancel) seen.CancelButton = b->Caption();
+      } else if (auto* l = dynamic_cast<TLabel*>(c)) {
+        seen.Text = l->Caption();
+      }
+    }
+    if (auto* m = dynamic_cast<TMessageForm*>(f)) seen.HasIcon = m->DialogIcon != nullptr;
+    seen_.push_back(seen);
+    if (!actions_.empty()) {
+      TAction a = std::move(actions_.front());
+      actions_.pop_front();
+      a(*f);
+    }
+  }
+  // A form that closed may come again (a dialog shown twice).
+  std::erase_if(known_, [](TForm* f) {
+    const auto& forms = Screen().Forms();
+    return std::find(forms.begin(), forms.end(), f) == forms.end() || !f->Modal();
+  });
+}
+
+void PressKey(TForm& Form, WORD Key) {
+  HWND target = GetFocus();
+  if (!target || (target != Form.Handle() && !IsChild(Form.Handle(), target))) target = Form.Handle();
+  UINT scan = MapVirtualKeyA(Key, 0);
+  PostMessageA(target, WM_KEYDOWN, Key, 1 | (scan << 16));
+  PostMessageA(target, WM_KEYUP, Key, 1 | (scan << 16) | 0xC0000000u);
+}
+
+THeldKeys::THeldKeys(std::initializer_list<int> Keys) {
+  GetKeyboardState(saved_);
+  BYTE state[256];
+  std::copy(std::begin(saved_), std::end(saved_), state);
+  for (int k : Keys) state[k] = 0x80;
+  SetKeyboardState(state);
+}
+
+THeldKeys::~THeldKeys() { SetKeyboardState(saved_); }
+
+TWindowPixels::TWindowPixels(HWND Window, bool WholeWindow) {
+  RECT r;
+  if (WholeWindow)
+    GetWindowRect(Window, &r);
+  else
+    GetClientRect(Window, &r);
+  surface_.SetSize(r.right - r.left, r.bottom - r.top);
+  TWindowDC dc(Window, WholeWindow);
+  BitBlt(surface_.Canvas.Handle(), 0, 0, surface_.Width(), surface_.Height(), dc.Get(), 0, 0, SRCCOPY);
+}
+
+uint32_t TWindowPixels::At(int32_t X, int32_t Y) { return surface_.Row(Y)[X] & 0xFFFFFF; }
+
+std::string ProgramFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string s = path;
+  return s.substr(0, s.rfind('\\') + 1);
+}

@@ -1,0 +1,80 @@
+// Helpers of the Windows tests: the window layer started once, message pumping, driving
+// modal dialogs from a timer, held keys, and the pixels of a window.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+#include "Graphics.h"
+
+// Starts the window layer (once per test program).
+void StartVcl();
+
+// Handles messages until Done() holds; false when TimeoutMs passed first.
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 5000);
+void PumpFor(int Milliseconds);
+
+// Runs one action on each modal form that comes up, in order of appearance, and records
+// what each one showed. Destroying the driver stops it.
+class TModalDriver {
+public:
+  using TAction = std::function<void(TForm& Dialog)>;
+  TModalDriver();
+  ~TModalDriver();
+  TModalDriver(const TModalDriver&) = delete;
+  TModalDriver& operator=(const TModalDriver&) = delete;
+  void Then(TAction Action) { actions_.push_back(std::move(Action)); }
+
+  struct TSeen {
+    std::string Caption;
+    std::string Text;                  // the message of a message dialog
+    std::vector<std::string> Buttons;  // captions, left to right
+    std::string DefaultButton, CancelButton;
+    bool HasIcon = false;
+  };
+  const std::vector<TSeen>& Seen() const { return seen_; }
+
+private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+  void Look();
+  std::deque<TAction> actions_;
+  std::vector<TSeen> seen_;
+  std::vector<TForm*> known_;
+  UINT_PTR timer_ = 0;
+};
+
+// Posts a key press (down and up) to the window with the focus in Form, as typed.
+void PressKey(TForm& Form, WORD Key);
+// Holds modifier keys down in this thread's key state while the object lives.
+class THeldKeys {
+public:
+  explicit THeldKeys(std::initializer_list<int> Keys);
+  ~THeldKeys();
+
+private:
+  BYTE saved_[256];
+};
+
+// The pixels of a window as it shows them, 0x00RRGGBB; the whole window with its frame
+// when WholeWindow is set.
+class TWindowPixels {
+public:
+  TWindowPixels(HWND Window, bool WholeWindow);
+  uint32_t At(int32_t X, int32_t Y);
+  int32_t Width() const { return surface_.Width(); }
+  int32_t Height() const { return surface_.Height(); }
+
+private:
+  TOffscreen surface_;
+};
+
+// 0x00RRGGBB of a COLORREF (red in the low byte).
+inline uint32_t RgbOf(COLORREF C) { return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF); }
+
+// The folder of the test program, with its trailing backslash.
+std::string ProgramFolder();
