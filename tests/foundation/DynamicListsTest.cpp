@@ -135,7 +135,7 @@ TEST(DynamicList, AssignCopiesBySourceItemSize) {
 TEST(DynamicList, SavesAndLoadsThroughFiles) {
   TTempDir dir;
   TTypedList<int32_t> out;
-  for (int32_t i = 0; i < 50000; ++i) out.Add(i * i);
+  for (int32_t i = 0; i < 50000; ++i) out.Add(i * 40503);
   out.SaveToFile(dir.Path("list.bin"));
   EXPECT_EQ(ReadWholeFile(dir.Path("list.bin")).size(), 4u + 4 * 50000);
   TTypedList<int32_t> in;
