@@ -11,6 +11,21 @@
 namespace FileBackend {
 namespace {
 int Fd(THandle Handle) { return static_cast<int>(Handle); }
+
+// Repeats Call(bytes done so far) until Count bytes have moved, the end of the file (0)
+// or an error; interrupted calls are retried.
+template <typename TCall>
+bool Transfer(int32_t Count, int32_t& Done, TCall Call) {
+  Done = 0;
+  while (Done < Count) {
+    ssize_t n = Call(Done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    Done += static_cast<int32_t>(n);
+  }
+  return true;
+}
 }  // namespace
 
 THandle Open(const std::string& FileName, TOpenMode Mode) {
@@ -23,30 +38,14 @@ THandle Open(const std::string& FileName, TOpenMode Mode) {
 }
 
 bool Read(THandle Handle, void* Buffer, int32_t Count, int32_t& Done) {
-  Done = 0;
   auto p = static_cast<char*>(Buffer);
-  while (Done < Count) {
-    ssize_t n = ::read(Fd(Handle), p + Done, static_cast<size_t>(Count - Done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    Done += static_cast<int32_t>(n);
-  }
-  return true;
+  return Transfer(Count, Done, [&](int32_t At) { return ::read(Fd(Handle), p + At, size_t(Count - At)); });
 }
 
+// Keeps writing after a short count: a full disk then reports its error.
 bool Write(THandle Handle, const void* Buffer, int32_t Count, int32_t& Done) {
-  // Keep writing after a short count: a full disk then reports its error.
-  Done = 0;
   auto p = static_cast<const char*>(Buffer);
-  while (Done < Count) {
-    ssize_t n = ::write(Fd(Handle), p + Done, static_cast<size_t>(Count - Done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    Done += static_cast<int32_t>(n);
-  }
-  return true;
+  return Transfer(Count, Done, [&](int32_t At) { return ::write(Fd(Handle), p + At, size_t(Count - At)); });
 }
 
 bool GetPosition(THandle Handle, int64_t& Position) {
