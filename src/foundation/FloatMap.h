@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "Exceptions.h"
-#include "MemUtils.h"
+#include "StreamUtils.h"
 
 GLIM_EXCEPTION(EFloatMap, Exception);
 
 // The size fields of a map of doubles. Saving and loading are not implemented for maps.
-class TBaseFloatMap : public TAssignObject {
+class TBaseFloatMap : public TStreamClass {
 public:
   virtual void Clear() = 0;
 

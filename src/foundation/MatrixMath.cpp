@@ -120,6 +120,25 @@ void TMatrix::Clamp(double Min, double Max) {
   }
 }
 
+void TIntVector::AssignTo(TAssignObject& Dest) const {
+  if (auto m = dynamic_cast<TMatrix*>(&Dest)) {
+    m->SetSize(Count(), 1);
+    for (int32_t i = 0; i < Count(); ++i) m->Map[i] = Items[i];
+    return;
+  }
+  TTypedList<int32_t>::AssignTo(Dest);
+}
+
+void LUDecomp(const TMatrix& A, TMatrix& LU, TIntVector& Index) {
+  LU.Assign(A);
+  Index.SetCount(LU.Height);
+  DecomposeInPlace(LU, Index.Items);
+}
+
+void LUBackSubstitute(const TMatrix& LU, const TIntVector& Index, TVector& B) {
+  BackSubstituteInPlace(LU, Index.Items, B.Map.get());
+}
+
 void SolveLinearSystem(TMatrix& A, TVector& X, const TVector& B, bool Invert) {
   X.Assign(B);
   const int32_t n = A.Height;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "DynamicLists.h"
 #include "FloatMap.h"
 
 // Height rows of Width columns; element (Row, Col), both from 1, at (Row - 1) * Width + Col - 1.
@@ -37,6 +38,23 @@ public:
   void SetItem(int32_t I, double Value) { Map[I - 1] = Value; }
 };
 
+// A growable list of int32, item I counted from 1.
+class TIntVector : public TTypedList<int32_t> {
+public:
+  TIntVector() = default;
+  explicit TIntVector(int32_t N) { SetCount(N); }  // CreateSize
+  int32_t GetItem(int32_t I) const { return Items[I - 1]; }
+  void SetItem(int32_t I, int32_t Value) { Items[I - 1] = Value; }
+  // To a TMatrix: a one-column matrix of the items.
+  void AssignTo(TAssignObject& Dest) const override;
+};
+
+// LU becomes the LU decomposition of the square matrix A (Crout, partial pivoting with
+// implicit row scaling; among equally good pivots the last row wins); Index(j) receives the
+// row swapped with row j. A zero row or a zero pivot raises Exception with its message.
+void LUDecomp(const TMatrix& A, TMatrix& LU, TIntVector& Index);
+// Solves LU * x = B in place in B.
+void LUBackSubstitute(const TMatrix& LU, const TIntVector& Index, TVector& B);
 // X becomes the solution of A * X = B. With Invert, A is replaced by its inverse. A singular
 // matrix raises Exception with the zero-row or the zero-pivot message; A is then unchanged.
 void SolveLinearSystem(TMatrix& A, TVector& X, const TVector& B, bool Invert);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FloatMap.h"
+#include "MemStream.h"
 #include "MatrixMath.h"
 #include "MatrixUtils.h"
 #include "TestUtil.h"
@@ -197,4 +198,49 @@ TEST(Transform3x3, AffineInverseUndoesTheTransform) {
   TColorMatrix same = m;
   InvertAffine3x4(same, same);  // in place
   EXPECT_EQ(same, r);
+}
+
+TEST(LUDecomp, LastOfEqualPivotsWinsAndBackSubstitutionSolves) {
+  // Both rows scale to 1 and offer the same pivot merit in column 1: row 2 is taken.
+  TMatrix a = MakeMatrix(2, 2, {1, 0, 1, 1});
+  TMatrix lu;
+  TIntVector index;
+  LUDecomp(a, lu, index);
+  ASSERT_EQ(index.Count(), 2);
+  EXPECT_EQ(index.GetItem(1), 2);
+  EXPECT_EQ(index.GetItem(2), 2);
+  EXPECT_EQ(lu.GetElement(1, 1), 1);  // rows exchanged
+  EXPECT_EQ(lu.GetElement(1, 2), 1);
+  EXPECT_EQ(lu.GetElement(2, 2), -1);
+  EXPECT_EQ(a.GetElement(1, 2), 0);  // A unchanged
+  TVector b = MakeVector({3, 5});
+  LUBackSubstitute(lu, index, b);  // x1 = 3, x1 + x2 = 5
+  EXPECT_EQ(b.GetItem(1), 3);
+  EXPECT_EQ(b.GetItem(2), 2);
+}
+
+TEST(IntVector, OneBasedItemsAndAssignToMatrix) {
+  TIntVector v(3);
+  v.SetItem(1, -4);
+  v.SetItem(2, 7);
+  v.SetItem(3, 2147483647);
+  v.SetCount(40);  // growing keeps the items
+  EXPECT_EQ(v.GetItem(2), 7);
+  v.SetCount(3);
+  TMatrix m;
+  v.AssignTo(m);
+  EXPECT_EQ(m.Height, 3);
+  EXPECT_EQ(m.Width, 1);
+  EXPECT_EQ(m.GetElement(3, 1), 2147483647.0);
+  m.Assign(v);  // the base rule hands over to AssignTo
+  EXPECT_EQ(m.GetElement(1, 1), -4);
+  TFloatMap map;
+  EXPECT_THROW_MSG(v.AssignTo(map), Exception, "Cannot assign TIntVector to TFloatMap");
+}
+
+TEST(FloatMap, SavingAndLoadingAreNotImplemented) {
+  TMatrix m(1, 1);
+  TMemStream s;
+  EXPECT_THROW_MSG(m.SaveToStream(s), Exception, "TMatrix.SaveToStream not implemented");
+  EXPECT_THROW_MSG(m.LoadFromStream(s), Exception, "TMatrix.LoadFromStream not implemented");
 }
