@@ -152,24 +152,29 @@ void TStrings::SetText(std::string_view Text) {
   }
 }
 
-void TStrings::LoadFromStream(TBaseStream& Stream) {
-  // Read to the end: short reads are expected, so strict I/O is off meanwhile.
-  const bool wasStrict = Stream.StrictIO;
-  if (wasStrict) Stream.SetStrictIO(false);
-  struct TRestore {
-    TBaseStream& s;
-    bool on;
-    ~TRestore() {
-      if (on) s.SetStrictIO(true);
-    }
-  } restore{Stream, wasStrict};
-  std::string text;
-  char buf[4096];
-  while (!Stream.NoMoreData()) {
-    const int32_t n = Stream.Read(buf, sizeof buf);
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
+namespace {
+
+// Collects what a stream copies into it.
+class TStringSink : public TBaseStream {
+public:
+  explicit TStringSink(std::string& Text) : Text(Text) {}
+  int32_t Write(const void* Buffer, int32_t Count) override {
+    Text.append(static_cast<const char*>(Buffer), static_cast<size_t>(Count));
+    return Count;
   }
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Available() override { return 0; }
+
+private:
+  std::string& Text;
+};
+
+}  // namespace
+
+void TStrings::LoadFromStream(TBaseStream& Stream) {
+  std::string text;
+  TStringSink sink(text);
+  sink.CopyFrom(Stream);  // to the end of the stream, strict I/O off meanwhile
   SetText(text);
 }
 

@@ -16,11 +16,21 @@
 #include "StringUtils.h"
 #include "TestUtil.h"
 
+namespace {
+
+// An exactly sized heap copy, so the sanitizer tree catches a read past either end.
+template <size_t N>
+std::unique_ptr<uint8_t[]> HeapCopy(const uint8_t (&Bytes)[N]) {
+  auto buf = std::make_unique<uint8_t[]>(N);
+  std::memcpy(buf.get(), Bytes, N);
+  return buf;
+}
+
+}  // namespace
+
 TEST(MemUtils, IndexOfByteStaysInsideTheRange) {
-  // Exactly sized heap block, so the sanitizer tree catches a read past either end.
   const uint8_t bytes[] = {5, 7, 9, 7};
-  auto buf = std::make_unique<uint8_t[]>(sizeof bytes);
-  std::memcpy(buf.get(), bytes, sizeof bytes);
+  auto buf = HeapCopy(bytes);
   EXPECT_EQ(IndexOfByte(7, 4, 0, buf.get()), 1);
   EXPECT_EQ(IndexOfByte(7, 4, 2, buf.get()), 3);
   EXPECT_EQ(IndexOfByte(7, 3, 2, buf.get()), -1);
@@ -32,8 +42,7 @@ TEST(MemUtils, IndexOfByteStaysInsideTheRange) {
 
 TEST(MemUtils, IndexOfWordNeedsBothBytesInsideTheRange) {
   const uint8_t bytes[] = {0x34, 0x12, 0x34, 0x12};
-  auto buf = std::make_unique<uint8_t[]>(sizeof bytes);
-  std::memcpy(buf.get(), bytes, sizeof bytes);
+  auto buf = HeapCopy(bytes);
   EXPECT_EQ(IndexOfWord(0x1234, 4, 0, buf.get()), 0);
   EXPECT_EQ(IndexOfWord(0x1234, 4, 1, buf.get()), 2);
   EXPECT_EQ(IndexOfWord(0x3412, 4, 0, buf.get()), 1);  // little-endian pairs at any offset
