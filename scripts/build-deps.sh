@@ -9,8 +9,16 @@ if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
   echo "$prefix"
   exit 0
 fi
+mkdir -p "$cache"
+# One builder at a time: parallel builds would share the work folder.
+exec 9>"$cache/.libjpeg.lock"
+flock 9
+if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
+  echo "$prefix"
+  exit 0
+fi
 work="$cache/src"
-rm -rf "$work"
+rm -rf "$work" "$prefix"
 mkdir -p "$work"
 (
   cd "$work"
