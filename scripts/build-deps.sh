@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${GLIM_CACHE:-$HOME/.cache/glimmerant}
 prefix="$cache/libjpeg-turbo-win32"
-if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
+if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -13,7 +13,7 @@ mkdir -p "$cache"
 # One builder at a time: parallel builds would share the work folder.
 exec 9>"$cache/.libjpeg.lock"
 flock 9
-if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
+if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -35,4 +35,5 @@ mkdir -p "$work"
   cmake --install build >/dev/null
 ) >&2
 rm -rf "$work"
+touch "$prefix/.complete"
 echo "$prefix"
