@@ -328,3 +328,19 @@ TEST(Strings, GeneralOperationsOverThePrimitives) {
   plain.EndUpdate();
   EXPECT_EQ(plain.Updates, (std::vector<bool>{true, false}));
 }
+
+TEST(Strings, FilesRoundTripAndReplaceTheOldContents) {
+  TTempDir dir;
+  const std::string name = dir.Path("list.txt");
+  TOpenStringList list;
+  list.SetText("first\r\nsecond");
+  list.SaveToFile(name);
+  EXPECT_EQ(ReadWholeFile(name), (std::vector<uint8_t>{'f', 'i', 'r', 's', 't', '\r', '\n', 's', 'e', 'c',
+                                                       'o', 'n', 'd', '\r', '\n'}));
+  list.SetText("x");
+  list.SaveToFile(name);  // a shorter list leaves no tail of the old file
+  TOpenStringList back;
+  back.LoadFromFile(name);
+  EXPECT_EQ(Items(back), (std::vector<std::string>{"x"}));
+  EXPECT_THROW(back.LoadFromFile(dir.Path("missing.txt")), EInOutError);
+}
