@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 
+#include "MathUtils.h"
+
 // Row-major m0..m8: (x, y) maps to ((m0 x + m1 y + m2) w, (m3 x + m4 y + m5) w) with
 // w = 1 / (m6 x + m7 y + m8).
 using TTransform3x3 = std::array<double, 9>;
@@ -10,11 +12,6 @@ using TTransform3x3 = std::array<double, 9>;
 // A 3x4 affine transform as a 4x4 matrix: rows 0-2 hold the linear part in columns 0-2 and
 // the translation in column 3; row 3 is (0, 0, 0, 1).
 using TColorMatrix = std::array<std::array<double, 4>, 4>;
-
-struct TFloatPoint {
-  double X;
-  double Y;
-};
 
 // Rotation by Angle (radians), then scaling and translation.
 TTransform3x3 MakeTransform(double Angle, double ScaleX, double ScaleY, double TranslateX, double TranslateY);
