@@ -85,8 +85,8 @@ TDIBLayout ParseDIB(const void* Data, size_t Size) {
 
   const int64_t height = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
   if (h.biWidth < 1 || height < 1 || height > INT32_MAX) RaiseInvalidBitmapSize();
-  const int64_t outPixel = h.biBitCount == 8 ? 1 : 3;
-  if (int64_t{h.biWidth} * outPixel * height > MaxImageBytes) RaiseInvalidBitmapSize();
+  const int64_t line = int64_t{h.biWidth} * (h.biBitCount == 8 ? 1 : 3);
+  if (line > MaxImageBytes || line * height > MaxImageBytes) RaiseInvalidBitmapSize();
   l.Width = h.biWidth;
   l.Height = static_cast<int32_t>(height);
   l.TopDown = h.biHeight < 0;
