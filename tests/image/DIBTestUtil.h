@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "LinarBitmap.h"
+
 struct TTestDIB {
   TTestDIB(int bits, int width, int height, bool topDown = false, uint32_t compression = 0, uint32_t clrUsed = 0,
            std::vector<uint32_t> colors = {}, std::vector<uint32_t> masks = {}, bool coreHeader = false)
@@ -78,3 +80,67 @@ inline std::vector<uint8_t> BuildDIB(const TTestDIB& s, const std::function<uint
   }
   return d;
 }
+
+// Distinct table colours, and DIBs of every bit count with the colours they must give.
+inline uint32_t TableColor(int i) { return uint32_t((i * 37 + 11) & 255) << 16 | uint32_t((255 - i * 11) & 255) << 8 | uint32_t(i * 5 & 255); }
+
+inline std::vector<uint32_t> Table(int n) {
+  std::vector<uint32_t> t;
+  for (int i = 0; i < n; ++i) t.push_back(TableColor(i));
+  return t;
+}
+
+inline uint32_t ColorAt(const TLinearBitmap& b, int x, int y) {
+  const uint8_t* p = b.PixelAddress(x, y);
+  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+inline uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
+inline uint32_t Widen6(uint32_t v) { return (v << 2) | (v >> 4); }
+
+struct TDecodeCase {
+  const char* Name;
+  TTestDIB DIB;
+  std::function<uint32_t(int, int)> Pixel;
+  std::function<uint32_t(uint32_t)> Color;  // the expected 0xRRGGBB of a stored value
+  size_t Stride;
+};
+
+inline std::vector<TDecodeCase> DecodeCases() {
+  auto indexed = [](int colors) {
+    return [colors](uint32_t v) { return int(v) < colors ? TableColor(int(v)) : 0u; };
+  };
+  std::vector<TDecodeCase> cases = {
+      {"1 bit, width 33", {1, 33, 3, false, 0, 2, Table(2)}, [](int x, int y) { return uint32_t(x * x + y) % 2; },
+       indexed(2), 8},
+      {"4 bits, width 9", {4, 9, 3, false, 0, 0, Table(16)}, [](int x, int y) { return uint32_t(x * 3 + y) % 16; },
+       indexed(16), 8},
+      {"4 bits, 5 colours", {4, 6, 2, false, 0, 5, Table(5)}, [](int x, int y) { return uint32_t(x * 5 + y) % 16; },
+       indexed(5), 4},
+      {"16 bits 5-5-5", {16, 5, 3, false, 0, 0, {}}, [](int x, int y) { return uint32_t(x * 4099 + y * 997) & 0x7FFF; },
+       [](uint32_t v) { return Widen5(v >> 10 & 31) << 16 | Widen5(v >> 5 & 31) << 8 | Widen5(v & 31); }, 12},
+      {"16 bits 5-6-5", {16, 3, 2, false, 3, 0, {}, {0xF800, 0x07E0, 0x001F}},
+       [](int x, int y) { return uint32_t(x * 21011 + y * 3001) & 0xFFFF; },
+       [](uint32_t v) { return Widen5(v >> 11) << 16 | Widen6(v >> 5 & 63) << 8 | Widen5(v & 31); }, 8},
+      {"24 bits with a colour table", {24, 5, 3, false, 0, 2, Table(2)},
+       [](int x, int y) { return uint32_t(x * 0x10203 + y * 0x70605) & 0xFFFFFF; }, [](uint32_t v) { return v; }, 16},
+      {"32 bits", {32, 3, 3, false, 0, 0, {}}, [](int x, int y) { return uint32_t(x * 0x1020304 + y * 0x50607); },
+       [](uint32_t v) { return v & 0xFFFFFF; }, 12},
+      {"32 bits 10-10-10", {32, 3, 2, false, 3, 0, {}, {0x3FF00000, 0xFFC00, 0x3FF}},
+       [](int x, int y) { return uint32_t(x * 0x1234567 + y * 0x89ABCD); },
+       [](uint32_t v) { return (v >> 22 & 255) << 16 | (v >> 12 & 255) << 8 | (v >> 2 & 255); }, 12},
+      {"core header, 4 bits", {4, 7, 2, false, 0, 0, Table(16), {}, true},
+       [](int x, int y) { return uint32_t(x + 7 * y) % 16; }, indexed(16), 4},
+      {"core header, 24 bits", {24, 2, 2, false, 0, 0, {}, {}, true},
+       [](int x, int y) { return uint32_t(x * 0x332211 + y * 0x10101); }, [](uint32_t v) { return v & 0xFFFFFF; }, 8},
+  };
+  const size_t n = cases.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (cases[i].DIB.CoreHeader) continue;
+    TDecodeCase c = cases[i];
+    c.DIB.TopDown = true;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
