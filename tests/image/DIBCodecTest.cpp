@@ -42,21 +42,14 @@ TEST(DIBCodec, EightBitDIBsKeepIndicesAndTheirColourTable) {
 }
 
 TEST(DIBCodec, RunLengthEncodedData) {
-  // RLE8, 4 x 3, bottom row first: a run and a single pixel; an absolute run of three (with
-  // its pad byte) ending early; a delta of two columns, a run, end of bitmap.
-  const std::vector<uint8_t> rle8 = {3, 5, 1, 7, 0, 0,  0, 3, 1, 2, 3, 0, 0, 0,  0, 2, 2, 0, 2, 9, 0, 1};
-  const std::vector<uint8_t> dib8 = BuildDIB({8, 4, 3, false, 1, 16, Table(16)}, nullptr, rle8);
+  const std::vector<uint8_t> dib8 = BuildDIB(RLE8Sample, nullptr, RLE8Data);
   TLinearBitmap b;
   b.LoadFromDIB(dib8.data(), dib8.size());
   ASSERT_EQ(b.PixelFormat(), pf8bit);
   EXPECT_EQ(std::vector<uint8_t>(b.Bits(), b.Bits() + b.Size()),
             (std::vector<uint8_t>{0, 0, 9, 9, 1, 2, 3, 0, 5, 5, 5, 7}));
 
-  // RLE4, 5 x 3: a run of alternating nibbles; a delta one column right and one row up; a
-  // run; an absolute run of three nibbles cut at the right edge, where the data end without
-  // an end code.
-  const std::vector<uint8_t> rle4 = {5, 0xAB, 0, 0,  0, 2, 1, 1,  2, 0xCC,  0, 3, 0x45, 0x60};
-  const std::vector<uint8_t> dib4 = BuildDIB({4, 5, 3, false, 2, 16, Table(16)}, nullptr, rle4);
+  const std::vector<uint8_t> dib4 = BuildDIB(RLE4Sample, nullptr, RLE4Data);
   b.LoadFromDIB(dib4.data(), dib4.size());
   ASSERT_EQ(b.PixelFormat(), pf24bit);
   const int expected[3][5] = {{0, 12, 12, 4, 5}, {0, 0, 0, 0, 0}, {10, 11, 10, 11, 10}};
@@ -207,7 +200,8 @@ TEST(DIBCodec, DamagedDataNeverReadPastTheBlock) {
     std::vector<uint8_t> data(1 + random() % 40);
     for (uint8_t& v : data) v = uint8_t(random() % 4 == 0 ? 0 : random());
     const bool four = round % 2;
-    const std::vector<uint8_t> dib = BuildDIB({four ? 4 : 8, 7, 5, false, four ? 2u : 1u, 16, Table(16)}, nullptr, data);
+    const TTestDIB header(four ? 4 : 8, 7, 5, false, four ? 2 : 1, 16, Table(16));
+    const std::vector<uint8_t> dib = BuildDIB(header, nullptr, data);
     TLinearBitmap b;
     b.LoadFromDIB(dib.data(), dib.size());
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "ImageTestUtil.h"
 #include "LinarBitmap.h"
 
 struct TTestDIB {
@@ -82,7 +83,9 @@ inline std::vector<uint8_t> BuildDIB(const TTestDIB& s, const std::function<uint
 }
 
 // Distinct table colours, and DIBs of every bit count with the colours they must give.
-inline uint32_t TableColor(int i) { return uint32_t((i * 37 + 11) & 255) << 16 | uint32_t((255 - i * 11) & 255) << 8 | uint32_t(i * 5 & 255); }
+inline uint32_t TableColor(int i) {
+  return uint32_t((i * 37 + 11) & 255) << 16 | uint32_t((255 - i * 11) & 255) << 8 | uint32_t(i * 5 & 255);
+}
 
 inline std::vector<uint32_t> Table(int n) {
   std::vector<uint32_t> t;
@@ -90,10 +93,6 @@ inline std::vector<uint32_t> Table(int n) {
   return t;
 }
 
-inline uint32_t ColorAt(const TLinearBitmap& b, int x, int y) {
-  const uint8_t* p = b.PixelAddress(x, y);
-  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
 
 inline uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
 inline uint32_t Widen6(uint32_t v) { return (v << 2) | (v >> 4); }
@@ -144,3 +143,13 @@ inline std::vector<TDecodeCase> DecodeCases() {
   return cases;
 }
 
+
+// RLE8, 4 x 3, bottom row first: a run and a single pixel; an absolute run of three (with
+// its pad byte) ending early; a delta of two columns, a run, end of bitmap.
+inline const TTestDIB RLE8Sample(8, 4, 3, false, 1, 16, Table(16));
+inline const std::vector<uint8_t> RLE8Data = {3, 5, 1, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 2, 9, 0, 1};
+// RLE4, 5 x 3: a run of alternating nibbles; a delta one column right and one row up; a
+// run; an absolute run of three nibbles cut at the right edge, where the data end without
+// an end code.
+inline const TTestDIB RLE4Sample(4, 5, 3, false, 2, 16, Table(16));
+inline const std::vector<uint8_t> RLE4Data = {5, 0xAB, 0, 0, 0, 2, 1, 1, 2, 0xCC, 0, 3, 0x45, 0x60};

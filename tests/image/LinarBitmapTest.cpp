@@ -3,25 +3,9 @@
 #include <climits>
 #include <cstring>
 
+#include "ImageTestUtil.h"
 #include "LinarBitmap.h"
 #include "TestUtil.h"
-
-namespace {
-
-// A bitmap whose every byte differs from its neighbours: byte i = Seed + i * 7.
-TLinearBitmap Pattern(int32_t W, int32_t H, TPixelFormat Format, uint8_t Seed = 1) {
-  TLinearBitmap b(W, H, Format);
-  for (int32_t i = 0; i < b.Size(); ++i) b.Bits()[i] = static_cast<uint8_t>(Seed + i * 7);
-  return b;
-}
-
-bool SameImage(const TLinearBitmap& A, const TLinearBitmap& B) {
-  return A.Width() == B.Width() && A.Height() == B.Height() && A.PixelFormat() == B.PixelFormat() &&
-         std::memcmp(A.Bits(), B.Bits(), size_t(A.Size())) == 0 &&
-         (A.PixelFormat() != pf8bit || std::memcmp(A.Palette(), B.Palette(), PaletteSize) == 0);
-}
-
-}  // namespace
 
 TEST(LinearBitmap, EmptyStateAndLayout) {
   TLinearBitmap b;

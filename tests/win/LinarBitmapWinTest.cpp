@@ -2,31 +2,20 @@
 
 #include <cstring>
 
-#include "../image/DIBTestUtil.h"
+#include "image/DIBTestUtil.h"
 #include "DIBCodec.h"
 #include "LinarBitmapWin.h"
 #include "TestUtil.h"
 
 namespace {
 
-TLinearBitmap Pattern(int32_t W, int32_t H, TPixelFormat Format, uint8_t Seed = 1) {
-  TLinearBitmap b(W, H, Format);
-  for (int32_t i = 0; i < b.Size(); ++i) b.Bits()[i] = static_cast<uint8_t>(Seed + i * 7);
-  if (Format == pf8bit)
+// Pattern with a colour palette for 8-bit images.
+TLinearBitmap ColourPattern(int32_t W, int32_t H, TPixelFormat Format) {
+  TLinearBitmap b = Pattern(W, H, Format);
+  if (Format == pf8bit) {
     for (int i = 0; i < PaletteSize; ++i) b.Palette()[i] = static_cast<uint8_t>(i * 5 + 3);
+  }
   return b;
-}
-
-bool SameImage(const TLinearBitmap& A, const TLinearBitmap& B) {
-  return A.Width() == B.Width() && A.Height() == B.Height() && A.PixelFormat() == B.PixelFormat() &&
-         std::memcmp(A.Bits(), B.Bits(), size_t(A.Size())) == 0 &&
-         (A.PixelFormat() != pf8bit || std::memcmp(A.Palette(), B.Palette(), PaletteSize) == 0);
-}
-
-TLinearBitmap As24Bit(const TLinearBitmap& b) {
-  TLinearBitmap c(b);
-  c.ChangePixelFormat(pf24bit);
-  return c;
 }
 
 uint32_t BitmapColor(const TBitmap& b, int x, int y) {
@@ -89,7 +78,7 @@ TEST(WinBitmap, RowsCanvasSizeAndFormat) {
 
 TEST(WinBitmap, AssignBothWays) {
   for (TPixelFormat f : {pf8bit, pf24bit, pf32bit}) {
-    const TLinearBitmap image = Pattern(5, 3, f);
+    const TLinearBitmap image = ColourPattern(5, 3, f);
     TBitmap b;
     b.Assign(image);
     EXPECT_EQ(b.PixelFormat(), f);
@@ -120,7 +109,7 @@ TEST(WinBitmap, AssignBothWays) {
 }
 
 TEST(WinBitmap, CopyToBitmapCombinations) {
-  const TLinearBitmap indexed = Pattern(4, 2, pf8bit);
+  const TLinearBitmap indexed = ColourPattern(4, 2, pf8bit);
   TBitmap wide(4, 2, pf24bit);
   CopyToBitmap(indexed, wide);
   EXPECT_TRUE(SameImage(TLinearBitmap(wide), As24Bit(indexed)));
@@ -133,7 +122,7 @@ TEST(WinBitmap, CopyToBitmapCombinations) {
 
 TEST(WinBitmap, PaintToDCReadBack) {
   for (TPixelFormat f : {pf8bit, pf16bit, pf24bit, pf32bit}) {
-    const TLinearBitmap image = Pattern(5, 3, f);
+    const TLinearBitmap image = ColourPattern(5, 3, f);
     // 16-bit grey shows as its 8-bit form.
     TLinearBitmap shown(image);
     if (f == pf16bit) shown.ChangePixelFormat(pf8bit);
@@ -197,12 +186,14 @@ TEST(WinBitmap, LoadDIBIntoBitmapAgreesWithThePortableReader) {
     }
   };
   std::vector<TEntry> dibs;
-  for (const TDecodeCase& c : DecodeCases())
-    dibs.push_back({std::string(c.Name) + (c.DIB.TopDown ? ", top-down" : ""), BuildDIB(c.DIB, c.Pixel), formatOf(c.DIB)});
-  const TTestDIB rle8(8, 4, 3, false, 1, 16, Table(16)), rle4(4, 5, 3, false, 2, 16, Table(16));
-  dibs.push_back({"8 bits", BuildDIB({8, 5, 3, true, 0, 16, Table(16)}, [](int x, int y) { return uint32_t(x + 5 * y) % 16; }), pf8bit});
-  dibs.push_back({"RLE8", BuildDIB(rle8, nullptr, {3, 5, 1, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 2, 9, 0, 1}), pf8bit});
-  dibs.push_back({"RLE4", BuildDIB(rle4, nullptr, {5, 0xAB, 0, 0, 0, 2, 1, 1, 2, 0xCC, 0, 3, 0x45, 0x60}), pf4bit});
+  for (const TDecodeCase& c : DecodeCases()) {
+    const std::string name = std::string(c.Name) + (c.DIB.TopDown ? ", top-down" : "");
+    dibs.push_back({name, BuildDIB(c.DIB, c.Pixel), formatOf(c.DIB)});
+  }
+  const TTestDIB indexed(8, 5, 3, true, 0, 16, Table(16));
+  dibs.push_back({"8 bits", BuildDIB(indexed, [](int x, int y) { return uint32_t(x + 5 * y) % 16; }), pf8bit});
+  dibs.push_back({"RLE8", BuildDIB(RLE8Sample, nullptr, RLE8Data), pf8bit});
+  dibs.push_back({"RLE4", BuildDIB(RLE4Sample, nullptr, RLE4Data), pf4bit});
   for (const TEntry& e : dibs) {
     SCOPED_TRACE(e.Name);
     const std::vector<uint8_t>& dib = e.DIB;
@@ -222,7 +213,7 @@ TEST(WinBitmap, LoadDIBIntoBitmapAgreesWithThePortableReader) {
 
 TEST(WinClipboard, CopyAndPasteDIBs) {
   for (TPixelFormat f : {pf8bit, pf24bit, pf16bit, pf32bit}) {
-    const TLinearBitmap image = Pattern(5, 3, f);
+    const TLinearBitmap image = ColourPattern(5, 3, f);
     ASSERT_TRUE(CopyToClipboard(image));
     TLinearBitmap pasted;
     ASSERT_TRUE(PasteFromClipboard(pasted));
