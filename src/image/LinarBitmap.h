@@ -193,6 +193,8 @@ public:
   void LoadFromDIB(const void* DIB, size_t Size);
 
 protected:
+  // Every operation here keeps rows gapless; a derived class that stores rows with gaps
+  // (bytesPerLine_ above width_ * pixelSize_) calls PackRows before handing the image on.
   int32_t width_ = 0;
   int32_t height_ = 0;
   TPixelFormat pixelFormat_ = pfCustom;
