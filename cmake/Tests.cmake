@@ -1,7 +1,6 @@
 # One test program per tree: the portable tests in both, the tests/win ones only in the
 # Windows tree (they run under Wine and Xvfb). Few programs keep Wine start-ups cheap.
 file(GLOB_RECURSE GLIM_TEST_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-list(FILTER GLIM_TEST_SRC EXCLUDE REGEX "/tests/pending/")
 if(NOT WIN32)
   list(FILTER GLIM_TEST_SRC EXCLUDE REGEX "/tests/win/")
 endif()
@@ -42,20 +41,5 @@ else()
     target_compile_definitions(glim_tests PRIVATE GLIM_HAVE_ZLIB=1)
   endif()
 endif()
-# Stand-ins for core pieces still being built on another branch (tests/pending/README.md):
-# each is compiled only while no core source defines what it stands in for.
-file(GLOB GLIM_FOUNDATION_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/foundation/*.cpp)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GLIM_FOUNDATION_SRC})
-function(glim_stand_in file marker)
-  foreach(src ${GLIM_FOUNDATION_SRC})
-    file(STRINGS ${src} hits REGEX "${marker}")
-    if(hits)
-      return()
-    endif()
-  endforeach()
-  target_sources(glim_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/pending/${file})
-endfunction()
-glim_stand_in(FileStreamStandIn.cpp "TFileStream::TFileStream\\(")
-glim_stand_in(CopyStreamStandIn.cpp "void CopyStream\\(")
 add_test(NAME glim_tests COMMAND glim_tests --gtest_color=no)
 set_tests_properties(glim_tests PROPERTIES TIMEOUT 1200)
