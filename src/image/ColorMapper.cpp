@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Exceptions.h"
+#include "LinarBitmap.h"
+#include "ResStrings.h"
 #include "Rounding.h"
+#include "Streams.h"
 
 namespace {
 // A / B with the errors the floating-point unit reports when its traps are on.
@@ -210,4 +214,133 @@ void CurveMap(TColorMap& Map, std::span<const TPoint> Points) {
 
 void ComposeMaps(TColorMap& Map, const TColorMap& Second) {
   for (uint8_t& v : Map) v = Second[v];
+}
+
+// ---- Images ---------------------------------------------------------------------------
+
+namespace {
+// Counts Count samples Step bytes apart.
+void AddSamples(TLevelHistogram& Hist, const uint8_t* P, int64_t Count, int32_t Step) {
+  for (int64_t i = 0; i < Count; ++i, P += Step) ++Hist.Counts[*P];
+  Hist.Total += static_cast<uint32_t>(Count);
+}
+
+bool IsSingleChannel(const TLinearBitmap& Bitmap, int32_t Channel) {
+  return Bitmap.PixelFormat() == pf24bit && Channel >= 0 && Channel <= 2;
+}
+
+template <typename F>
+void ForEachChannelByte(TLinearBitmap& Bitmap, int32_t Channel, F Body) {
+  if (!Bitmap.Allocated()) return;
+  if (IsSingleChannel(Bitmap, Channel)) {
+    for (int64_t o = Channel; o < Bitmap.Size(); o += 3) Body(o);
+  } else {
+    for (int64_t o = 0; o < Bitmap.Size(); ++o) Body(o);
+  }
+}
+}  // namespace
+
+void AddToHistogram(TLevelHistogram& Hist, const TLinearBitmap& Bitmap, int32_t Channel) {
+  if (!Bitmap.Allocated()) return;
+  if (IsSingleChannel(Bitmap, Channel))
+    AddSamples(Hist, Bitmap.Bits() + Channel, Bitmap.Size() / 3, 3);
+  else
+    AddSamples(Hist, Bitmap.Bits(), Bitmap.Size(), 1);
+}
+
+void ComputeHistogram(TLevelHistogram& Hist, const TLinearBitmap& Bitmap, int32_t Channel) {
+  ClearHistogram(Hist);
+  AddToHistogram(Hist, Bitmap, Channel);
+}
+
+void ComputeHistogramRect(TLevelHistogram& Hist, const TLinearBitmap& Bitmap, const TRect& Rect, int32_t Channel) {
+  ClearHistogram(Hist);
+  if (!Bitmap.Allocated()) return;
+  // Clipped, so that a rectangle reaching outside never reads outside the pixels.
+  const int32_t left = std::max(Rect.Left, 0), right = std::min(Rect.Right, Bitmap.Width() - 1);
+  const int32_t top = std::max(Rect.Top, 0), bottom = std::min(Rect.Bottom, Bitmap.Height() - 1);
+  if (left > right || top > bottom) return;
+  const int32_t ps = Bitmap.PixelSize();
+  const bool wholePixels = ps == 1 || (Bitmap.PixelFormat() == pf24bit && Channel == 3);
+  const int32_t offset = wholePixels ? 0 : std::clamp(Channel, 0, ps - 1);
+  const int64_t columns = int64_t{right} - left + 1;
+  for (int32_t y = top; y <= bottom; ++y) {
+    const uint8_t* row = Bitmap.ScanLine(y) + int64_t{left} * ps;
+    if (wholePixels)
+      AddSamples(Hist, row, columns * ps, 1);
+    else
+      AddSamples(Hist, row + offset, columns, ps);
+  }
+}
+
+void ApplyMap(const TColorMap& Map, TLinearBitmap& Bitmap, int32_t Channel) {
+  uint8_t* bits = Bitmap.Bits();
+  ForEachChannelByte(Bitmap, Channel, [&](int64_t o) { bits[o] = Map[bits[o]]; });
+}
+
+void ApplyMapFrom(const TColorMap& Map, const uint8_t* Source, TLinearBitmap& Bitmap, int32_t Channel) {
+  uint8_t* bits = Bitmap.Bits();
+  ForEachChannelByte(Bitmap, Channel, [&](int64_t o) { bits[o] = Map[Source[o]]; });
+}
+
+// A short transfer raises even on a stream whose strict I/O is off: a map is all 256 bytes.
+void SaveMapToStream(const TColorMap& Map, TBaseStream& Stream) {
+  if (Stream.Write(Map.data(), 256) != 256) throw EInOutError(LoadResString(SReadLessThanExpected));
+}
+
+void LoadMapFromStream(TColorMap& Map, TBaseStream& Stream) {
+  TColorMap read;
+  if (Stream.Read(read.data(), 256) != 256) throw EInOutError(LoadResString(SReadLessThanExpected));
+  Map = read;
+}
+
+void SaveMapToFile(const TColorMap& Map, const std::string& FileName) {
+  TFileStream file(FileName, fmRead | fmWrite | fmCreate | fmShareRead);
+  SaveMapToStream(Map, file);
+  file.Close();
+}
+
+void LoadMapFromFile(TColorMap& Map, const std::string& FileName) {
+  TFileStream file(FileName, fmRead | fmShareRead);
+  LoadMapFromStream(Map, file);
+}
+
+int32_t CountColors(const TLinearBitmap& Bitmap) {
+  if (Bitmap.PixelFormat() != pf24bit) {
+    TLevelHistogram h;
+    ComputeHistogram(h, Bitmap, 3);
+    return CountUsedLevels(h);
+  }
+  // One bit per possible colour, so that counting stays one pass.
+  std::vector<uint64_t> seen((1u << 24) / 64);
+  int32_t count = 0;
+  const uint8_t* p = Bitmap.Bits();
+  for (int64_t i = 0; i < Bitmap.Size(); i += 3) {
+    const uint32_t c = p[i] | uint32_t{p[i + 1]} << 8 | uint32_t{p[i + 2]} << 16;
+    uint64_t& word = seen[c >> 6];
+    const uint64_t bit = uint64_t{1} << (c & 63);
+    if (!(word & bit)) {
+      word |= bit;
+      ++count;
+    }
+  }
+  return count;
+}
+
+uint32_t MostFrequentColor(const TLinearBitmap& Bitmap) {
+  TLevelHistogram h;
+  if (Bitmap.PixelFormat() == pf8bit) {
+    ComputeHistogram(h, Bitmap, 3);
+    const uint32_t level = static_cast<uint32_t>(MostFrequentLevel(h));
+    if (Bitmap.IsGrayScale()) return level | level << 8 | level << 16;
+    const uint8_t* entry = Bitmap.Palette() + 3 * level;  // blue, green, red
+    return entry[2] | uint32_t{entry[1]} << 8 | uint32_t{entry[0]} << 16;
+  }
+  if (Bitmap.PixelFormat() != pf24bit) RaiseUnsupportedPixelFormat();
+  uint32_t color = 0;
+  for (int32_t channel = 0; channel < 3; ++channel) {
+    ComputeHistogram(h, Bitmap, channel);
+    color |= static_cast<uint32_t>(MostFrequentLevel(h)) << (8 * (2 - channel));
+  }
+  return color;
 }

@@ -6,8 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "Geometry.h"
+
+class TBaseStream;
+class TLinearBitmap;
 
 struct TLevelHistogram {
   uint32_t Counts[256];
@@ -18,6 +22,14 @@ struct TLevelHistogram {
 using TColorMap = std::array<uint8_t, 256>;
 
 void ClearHistogram(TLevelHistogram& Hist);
+// Counts one channel of a 24-bit image (Channel 0..2: every third byte from byte Channel) or
+// every byte of the pixel buffer (any other channel or format).
+void AddToHistogram(TLevelHistogram& Hist, const TLinearBitmap& Bitmap, int32_t Channel);
+void ComputeHistogram(TLevelHistogram& Hist, const TLinearBitmap& Bitmap, int32_t Channel);
+// Counts the pixels of the inclusive rectangle Rect, clipped to the bitmap: all three bytes of
+// each pixel for Channel 3 on a 24-bit image, one byte per pixel on an 8-bit one, the
+// channel's byte of each pixel otherwise.
+void ComputeHistogramRect(TLevelHistogram& Hist, const TLinearBitmap& Bitmap, const TRect& Rect, int32_t Channel);
 // The histogram the image would have after applying Map; Total unchanged.
 void RemapHistogram(TLevelHistogram& Hist, const TColorMap& Map);
 uint32_t HistogramMaxCount(const TLevelHistogram& Hist);
@@ -51,3 +63,25 @@ void BrightnessContrastMap(TColorMap& Map, int32_t Brightness, int32_t Contrast,
 void CurveMap(TColorMap& Map, std::span<const TPoint> Points);
 // Map[i] = Second[Map[i]]: Map first, then Second.
 void ComposeMaps(TColorMap& Map, const TColorMap& Second);
+
+// In place: every byte of the channel (24-bit, Channel 0..2) or of the whole pixel buffer
+// becomes Map[byte].
+void ApplyMap(const TColorMap& Map, TLinearBitmap& Bitmap, int32_t Channel);
+// As ApplyMap, but reading each byte from the same offset of Source, a buffer laid out like
+// Bitmap's pixels; the other channels of Bitmap keep their bytes.
+void ApplyMapFrom(const TColorMap& Map, const uint8_t* Source, TLinearBitmap& Bitmap, int32_t Channel);
+
+// Colour-map files (".col"): exactly the 256 bytes of the map, entry 0 first. A short read
+// raises the stream's strict-I/O error and leaves Map unchanged.
+void SaveMapToStream(const TColorMap& Map, TBaseStream& Stream);
+void LoadMapFromStream(TColorMap& Map, TBaseStream& Stream);
+void SaveMapToFile(const TColorMap& Map, const std::string& FileName);
+void LoadMapFromFile(TColorMap& Map, const std::string& FileName);
+
+// 24-bit: the number of distinct colours; any other format: the number of byte values used
+// (for an 8-bit image, the palette indices in use).
+int32_t CountColors(const TLinearBitmap& Bitmap);
+// A colour value (red in the low byte): the most frequent grey level or palette entry of an
+// 8-bit image; for 24-bit the most frequent level of each channel on its own, which may be a
+// colour no pixel has. Other formats raise ELinearBitmap "Unsupported pixel format".
+uint32_t MostFrequentColor(const TLinearBitmap& Bitmap);

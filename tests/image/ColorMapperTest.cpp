@@ -2,11 +2,14 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "ColorMapper.h"
 #include "Exceptions.h"
+#include "LinarBitmap.h"
+#include "MemStream.h"
 #include "TestUtil.h"
 
 namespace {
@@ -188,4 +191,126 @@ TEST(Histograms, StatisticsRemapAndCompose) {
   ComposeMaps(m, invert);
   EXPECT_EQ(m[15], 255);
   EXPECT_EQ(m[16], 0);
+}
+
+namespace {
+// A 24-bit image from (blue, green, red) triples, one row per Width pixels.
+TLinearBitmap MakeRGB(int32_t Width, int32_t Height, std::initializer_list<std::array<uint8_t, 3>> Pixels) {
+  TLinearBitmap b;
+  b.Allocate(Width, Height, pf24bit);
+  uint8_t* p = b.Bits();
+  for (const auto& px : Pixels) {
+    std::memcpy(p, px.data(), 3);
+    p += 3;
+  }
+  return b;
+}
+
+TLinearBitmap MakeIndexed(int32_t Width, int32_t Height, std::initializer_list<uint8_t> Indices) {
+  TLinearBitmap b;
+  b.Allocate(Width, Height, pf8bit);
+  std::memcpy(b.Palette(), GrayPalette.data(), 768);
+  std::copy(Indices.begin(), Indices.end(), b.Bits());
+  return b;
+}
+}  // namespace
+
+TEST(Histograms, ChannelsRectanglesAndClipping) {
+  // 3 x 2 pixels: blue = column, green = 10 + row, red = 200.
+  TLinearBitmap b = MakeRGB(3, 2, {{0, 10, 200}, {1, 10, 200}, {2, 10, 200}, {0, 11, 200}, {1, 11, 200}, {2, 11, 200}});
+  TLevelHistogram h;
+  ComputeHistogram(h, b, 1);
+  EXPECT_EQ(h.Total, 6u);
+  EXPECT_EQ(h.Counts[10], 3u);
+  EXPECT_EQ(h.Counts[11], 3u);
+  ComputeHistogram(h, b, 3);
+  EXPECT_EQ(h.Total, 18u);
+  EXPECT_EQ(h.Counts[200], 6u);
+  AddToHistogram(h, b, 2);
+  EXPECT_EQ(h.Total, 24u);
+  EXPECT_EQ(h.Counts[200], 12u);
+
+  ComputeHistogramRect(h, b, {1, 1, 2, 1}, 3);  // two pixels, three samples each
+  EXPECT_EQ(h.Total, 6u);
+  EXPECT_EQ(h.Counts[11], 2u);
+  EXPECT_EQ(h.Counts[1], 1u);
+  ComputeHistogramRect(h, b, {1, 0, 1, 1}, 0);
+  EXPECT_EQ(h.Total, 2u);
+  EXPECT_EQ(h.Counts[1], 2u);
+  ComputeHistogramRect(h, b, {-5, -5, 100, 100}, 1);  // clipped to the image
+  EXPECT_EQ(h.Total, 6u);
+  ComputeHistogramRect(h, b, {5, 0, 9, 1}, 1);
+  EXPECT_EQ(h.Total, 0u);
+
+  TLinearBitmap g = MakeIndexed(2, 2, {7, 7, 9, 7});
+  ComputeHistogramRect(h, g, {0, 0, 1, 1}, 3);
+  EXPECT_EQ(h.Total, 4u);
+  EXPECT_EQ(h.Counts[7], 3u);
+}
+
+TEST(ColorMaps, ApplyToOneChannelOrAllBytes) {
+  TLinearBitmap b = MakeRGB(2, 1, {{10, 20, 30}, {40, 50, 60}});
+  TColorMap invert;
+  ZeroPointMap(invert, 255);
+  ApplyMap(invert, b, 2);
+  const uint8_t red[] = {10, 20, 225, 40, 50, 195};
+  EXPECT_EQ(0, std::memcmp(b.Bits(), red, 6));
+  ApplyMap(invert, b, 3);
+  const uint8_t all[] = {245, 235, 30, 215, 205, 60};
+  EXPECT_EQ(0, std::memcmp(b.Bits(), all, 6));
+
+  const uint8_t source[] = {1, 2, 3, 4, 5, 6};
+  ApplyMapFrom(invert, source, b, 0);
+  const uint8_t blue[] = {254, 235, 30, 251, 205, 60};
+  EXPECT_EQ(0, std::memcmp(b.Bits(), blue, 6));
+  TLinearBitmap g = MakeIndexed(3, 1, {0, 100, 255});
+  ApplyMap(invert, g, 1);  // channels mean nothing on 8-bit images
+  EXPECT_EQ(g.Bits()[1], 155);
+}
+
+TEST(ColorMapFiles, RoundTripAndShortFile) {
+  TTempDir dir;
+  TColorMap m, back;
+  GammaMap(m, 2.2);
+  SaveMapToFile(m, dir.Path("a.col"));
+  EXPECT_EQ(ReadWholeFile(dir.Path("a.col")), std::vector<uint8_t>(m.begin(), m.end()));
+  IdentityMap(back);
+  LoadMapFromFile(back, dir.Path("a.col"));
+  EXPECT_EQ(back, m);
+
+  WriteWholeFile(dir.Path("short.col"), std::vector<uint8_t>(255, 9));
+  IdentityMap(back);
+  EXPECT_THROW_MSG(LoadMapFromFile(back, dir.Path("short.col")), EInOutError, "Read less than expected");
+  EXPECT_TRUE(IsIdentity(back));  // nothing half-read
+  EXPECT_THROW(LoadMapFromFile(back, dir.Path("missing.col")), EInOutError);
+
+  // A stream without strict I/O still never yields a half-read map.
+  TMemStream s;
+  s.Write(m.data(), 200);
+  s.SetPosition(0);
+  s.SetStrictIO(false);
+  EXPECT_THROW_MSG(LoadMapFromStream(back, s), EInOutError, "Read less than expected");
+  EXPECT_TRUE(IsIdentity(back));
+}
+
+TEST(ColorCounts, DistinctColoursAndMostFrequent) {
+  TLinearBitmap g = MakeIndexed(5, 5, {});
+  for (int i = 0; i < 25; ++i) g.Bits()[i] = static_cast<uint8_t>(i % 17 * 3);
+  EXPECT_EQ(CountColors(g), 17);
+  g.Bits()[3] = 200;
+  g.Bits()[4] = 200;
+  EXPECT_EQ(MostFrequentColor(g), 0x000000u);  // 0 occurs twice too, and is lower
+  g.Bits()[5] = 200;
+  EXPECT_EQ(MostFrequentColor(g), 0xC8C8C8u);
+  g.Palette()[3 * 200] = 1;  // blue; no longer a grey palette
+  EXPECT_EQ(MostFrequentColor(g), 0x01C8C8u);
+
+  // Two red, two blue and one pixel with red and blue full: the channel modes combine to
+  // magenta, which no pixel has.
+  TLinearBitmap b = MakeRGB(5, 1, {{0, 0, 255}, {0, 0, 255}, {255, 0, 0}, {255, 0, 0}, {255, 9, 255}});
+  EXPECT_EQ(CountColors(b), 3);
+  EXPECT_EQ(MostFrequentColor(b), 0xFF00FFu);
+  TLinearBitmap w;
+  w.Allocate(1, 1, pf32bit);
+  EXPECT_THROW_MSG(MostFrequentColor(w), ELinearBitmap, "Unsupported pixel format");
 }
