@@ -36,7 +36,7 @@ void ConvertToGrayscale(TLinearBitmap& Bitmap);
 // In place error-diffusion quantiser: Levels output levels spread evenly over 0..255, the
 // remainder carried from sample to sample across row ends. 24-bit: Channel 0..2, or each of
 // them in turn for 3; other formats: the first Width * Height bytes as one channel.
-// Fewer than two levels raise "Floating point division by zero".
+// Levels of -1, 0 or 1 raise "Floating point division by zero".
 void ReduceChannelLevels(TLinearBitmap& Bitmap, int32_t Levels, int32_t Channel);
 // Total levels split over blue, green and red (blue Total div 3, the remainder to green and
 // then red).

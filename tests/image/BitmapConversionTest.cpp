@@ -8,6 +8,7 @@
 
 #include "BitmapConversion.h"
 #include "ColorMapper.h"
+#include "ImageTestUtil.h"
 #include "TestUtil.h"
 
 TEST(ColorMatrix, InverseYCbCrMatchesItsKnownRowsAndOneInstance) {
@@ -45,17 +46,6 @@ TEST(ColorMatrix, YCbCrRoundTripWithinOneStep) {
 }
 
 namespace {
-TLinearBitmap MakeRGB(int32_t Width, int32_t Height, std::initializer_list<std::array<uint8_t, 3>> Pixels) {
-  TLinearBitmap b;
-  b.Allocate(Width, Height, pf24bit);
-  uint8_t* p = b.Bits();
-  for (const auto& px : Pixels) {
-    std::memcpy(p, px.data(), 3);
-    p += 3;
-  }
-  return b;
-}
-
 // Distinct values of one byte position over all pixels.
 int DistinctValues(const TLinearBitmap& B, int Offset, int Step) {
   std::set<uint8_t> seen;
@@ -98,6 +88,19 @@ TEST(Grayscale, LevelsOfThePrimariesAndPalettes) {
   EXPECT_EQ(0, std::memcmp(b.Bits(), levels, 4));
   GrayscaleCopy(b, b);  // the same object is converted in place
   EXPECT_EQ(b.Bits()[1], 128);
+
+  // 32-bit and 16-bit grey images end as 8-bit grey too.
+  TLinearBitmap wide(1, 1, pf32bit), deep(1, 1, pf16bit);
+  const uint8_t bgra[] = {0, 255, 0, 9}, level[] = {0x34, 0x12};
+  std::memcpy(wide.Bits(), bgra, 4);
+  std::memcpy(deep.Bits(), level, 2);
+  ConvertToGrayscale(wide);
+  ConvertToGrayscale(deep);
+  EXPECT_EQ(wide.PixelFormat(), pf8bit);
+  EXPECT_EQ(wide.Bits()[0], 128);
+  EXPECT_EQ(deep.PixelFormat(), pf8bit);
+  EXPECT_EQ(deep.Bits()[0], 0x12);
+  EXPECT_TRUE(deep.IsGrayScale());
 }
 
 TEST(LevelReduction, ChannelLevelCountsAndErrorDiffusion) {
@@ -235,9 +238,7 @@ TEST(Conversion8Bit, FirstColoursNearestEntriesAndPalettes) {
 }
 
 TEST(Planes, SplitMergeAndColourMatrixPlanes) {
-  TLinearBitmap b;
-  b.Allocate(16, 16, pf24bit);
-  for (int i = 0; i < b.Size(); ++i) b.Bits()[i] = static_cast<uint8_t>(i * 37 + i / 7);
+  TLinearBitmap b = Pattern(16, 16, pf24bit);
   TLinearBitmap r, g, bl, merged;
   SplitRGBPlanes(b, r, g, bl);
   EXPECT_EQ(r.Bits()[1], b.Bits()[5]);

@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "LinarBitmap.h"
 #include "MemStream.h"
+#include "ImageTestUtil.h"
 #include "TestUtil.h"
 
 namespace {
@@ -194,18 +195,6 @@ TEST(Histograms, StatisticsRemapAndCompose) {
 }
 
 namespace {
-// A 24-bit image from (blue, green, red) triples, one row per Width pixels.
-TLinearBitmap MakeRGB(int32_t Width, int32_t Height, std::initializer_list<std::array<uint8_t, 3>> Pixels) {
-  TLinearBitmap b;
-  b.Allocate(Width, Height, pf24bit);
-  uint8_t* p = b.Bits();
-  for (const auto& px : Pixels) {
-    std::memcpy(p, px.data(), 3);
-    p += 3;
-  }
-  return b;
-}
-
 TLinearBitmap MakeIndexed(int32_t Width, int32_t Height, std::initializer_list<uint8_t> Indices) {
   TLinearBitmap b;
   b.Allocate(Width, Height, pf8bit);

@@ -1,6 +1,8 @@
 // Small image helpers shared by the image tests.
 #pragma once
+#include <array>
 #include <cstring>
+#include <initializer_list>
 
 #include "LinarBitmap.h"
 
@@ -28,4 +30,15 @@ inline TLinearBitmap As24Bit(const TLinearBitmap& b) {
 inline uint32_t ColorAt(const TLinearBitmap& b, int x, int y) {
   const uint8_t* p = b.PixelAddress(x, y);
   return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+// A 24-bit image from (blue, green, red) byte triples, row after row.
+inline TLinearBitmap MakeRGB(int32_t W, int32_t H, std::initializer_list<std::array<uint8_t, 3>> Pixels) {
+  TLinearBitmap b(W, H, pf24bit);
+  uint8_t* p = b.Bits();
+  for (const auto& px : Pixels) {
+    std::memcpy(p, px.data(), 3);
+    p += 3;
+  }
+  return b;
 }
