@@ -8,6 +8,11 @@
 EFormDescError::EFormDescError(int Line, const std::string& Detail)
     : Exception(Line > 0 ? Format("line %d: %s", Line, Detail) : Detail), Line(Line), Detail(Detail) {}
 
+EFormDescError::EFormDescError(const std::string& Source, int Line, const std::string& Detail)
+    : Exception("Form description " + Source + (Line > 0 ? Format(", line %d", Line) : std::string()) + ": " + Detail),
+      Line(Line),
+      Detail(Detail) {}
+
 const TFormProperty* TFormObject::Find(std::string_view PropertyName) const {
   for (const TFormProperty& p : Properties)
     if (p.Name == PropertyName) return &p;

@@ -66,7 +66,10 @@
 // A description that cannot be read or built. Line is 1-based, 0 when no line applies.
 class EFormDescError : public Exception {
 public:
+  // "line N: Detail".
   EFormDescError(int Line, const std::string& Detail);
+  // The fault in the description named Source: "Form description S, line N: Detail".
+  EFormDescError(const std::string& Source, int Line, const std::string& Detail);
   int Line;
   std::string Detail;
 };

@@ -520,8 +520,8 @@ void TSpeedButton::Paint() {
   if (glyph_) {
     BITMAP bm{};
     GetObjectA(glyph_.Get(), sizeof bm, &bm);
-    TDCHandle mem(CreateCompatibleDC(dc));
-    TSelectObject sel(mem.Get(), glyph_.Get());
+    TMemoryDC mem;
+    mem.SelectBitmap(glyph_.Get());
     int x = (r.right - bm.bmWidth) / 2 + (sunk ? 1 : 0), y = (r.bottom - bm.bmHeight) / 2 + (sunk ? 1 : 0);
     COLORREF transparent = GetPixel(mem.Get(), 0, bm.bmHeight - 1);
     if (Enabled())

@@ -52,11 +52,7 @@ std::string LoadFormResource(const std::string& ResourceName) {
 
 TFormReader::TFormReader(TForm& Form, std::string Source) : form_(Form), source_(std::move(Source)) {}
 
-void TFormReader::Fail(int Line, const std::string& Detail) const {
-  std::string where = "Form description " + source_;
-  if (Line > 0) where += ", line " + std::to_string(Line);
-  throw EFormDescError(Line, where + ": " + Detail);
-}
+void TFormReader::Fail(int Line, const std::string& Detail) const { throw EFormDescError(source_, Line, Detail); }
 
 void TFormReader::Fail(const TFormProperty& P, const std::string& Detail) const { Fail(P.Line, Detail); }
 

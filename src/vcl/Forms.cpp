@@ -192,7 +192,7 @@ void TForm::BeforeDestruction() {
 void TForm::LoadFromDescription() {
   std::string source = FormResourceName(::ClassNameOf(*this));
   std::string text = LoadFormResource(source);
-  if (text.empty()) throw EFormDescError(0, "Form description " + source + " not found");
+  if (text.empty()) throw EFormDescError(source, 0, "not found");
   Build(text, source);
 }
 
@@ -203,8 +203,7 @@ void TForm::Build(std::string_view Text, const std::string& Source) {
   try {
     root = ParseFormDesc(Text);
   } catch (const EFormDescError& e) {
-    throw EFormDescError(e.Line, "Form description " + Source + (e.Line > 0 ? ", line " + std::to_string(e.Line) : "") +
-                                     ": " + e.Detail);
+    throw EFormDescError(Source, e.Line, e.Detail);
   }
   TFormReader reader(*this, Source);
   if (root.ClassName != ::ClassNameOf(*this))

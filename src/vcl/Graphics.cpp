@@ -295,50 +295,6 @@ RECT TCanvas::ClipRect() const {
   return r;
 }
 
-// The off-screen surface.
-
-TOffscreen::~TOffscreen() {
-  if (dc_ && oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
-}
-
-void TOffscreen::SetSize(int32_t Width, int32_t Height) {
-  Width = std::max(Width, 1);
-  Height = std::max(Height, 1);
-  if (Width == width_ && Height == height_) return;
-  if (static_cast<int64_t>(Width) * Height > (int64_t{1} << 28)) throw EOutOfMemory("Out of memory");
-  if (!dc_) {
-    TWindowDC screen(nullptr);
-    dc_.Reset(CreateCompatibleDC(screen.Get()));
-    if (!dc_) throw EOutOfMemory("Out of memory");
-  }
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = Width;
-  bi.bmiHeader.biHeight = -Height;  // top-down
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  TBitmapHandle bitmap(CreateDIBSection(dc_.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap) throw EOutOfMemory("Out of memory");
-  HGDIOBJ previous = SelectObject(dc_.Get(), bitmap.Get());
-  if (!oldBitmap_) oldBitmap_ = previous;
-  bitmap_ = std::move(bitmap);
-  bits_ = static_cast<uint32_t*>(bits);
-  width_ = Width;
-  height_ = Height;
-  Canvas.SetHandle(dc_.Get());
-}
-
-uint32_t* TOffscreen::Row(int32_t Y) {
-  GdiFlush();  // drawing through the context must be done before the bits are touched
-  return bits_ + static_cast<size_t>(Y) * static_cast<size_t>(width_);
-}
-
-void TOffscreen::CopyTo(HDC Dest, int32_t X, int32_t Y) const {
-  if (dc_) BitBlt(Dest, X, Y, width_, height_, dc_.Get(), 0, 0, SRCCOPY);
-}
-
 void DrawBevel(TCanvas& Canvas, RECT& R, TColor TopLeft, TColor BottomRight, int32_t Width) {
   HDC dc = Canvas.Handle();
   TBrushHandle light(CreateSolidBrush(ColorToRGB(TopLeft)));

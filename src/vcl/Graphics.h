@@ -1,5 +1,6 @@
-// Drawing: colours, fonts, pens and brushes that own their GDI objects, a canvas over a
-// device context it borrows, and an off-screen 32-bit drawing surface.
+// Drawing: colours, fonts, pens and brushes that own their GDI objects, and a canvas over a
+// device context it borrows (a window's, a printer's, or a TBitmap's for drawing off the
+// screen).
 #pragma once
 #include <windows.h>
 
@@ -176,33 +177,6 @@ private:
   TSelection Select(uint8_t What) { return TSelection(*this, What); }
   void TextColors();  // after the font is selected
   HDC dc_ = nullptr;
-};
-
-// A 32-bit top-down drawing surface in memory with its own device context, for drawing
-// off the screen and copying the result in one block transfer.
-class TOffscreen {
-public:
-  TOffscreen() = default;
-  TOffscreen(int32_t Width, int32_t Height) { SetSize(Width, Height); }
-  ~TOffscreen();
-  TOffscreen(const TOffscreen&) = delete;
-  TOffscreen& operator=(const TOffscreen&) = delete;
-
-  // A new surface of at least 1 x 1 pixels; the old contents are lost.
-  void SetSize(int32_t Width, int32_t Height);
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
-  TCanvas Canvas;
-  // Pixels 0x00RRGGBB, Width per row; valid until the next SetSize.
-  uint32_t* Row(int32_t Y);
-  void CopyTo(HDC Dest, int32_t X, int32_t Y) const;
-
-private:
-  TDCHandle dc_;
-  TBitmapHandle bitmap_;
-  HGDIOBJ oldBitmap_ = nullptr;
-  uint32_t* bits_ = nullptr;
-  int32_t width_ = 0, height_ = 0;
 };
 
 // A raised or lowered edge Width pixels wide inside R, which shrinks by it.

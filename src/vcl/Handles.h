@@ -1,10 +1,13 @@
 // Every platform handle is owned by exactly one of these small objects; the rest of the
-// code never calls DeleteObject, DestroyWindow's relatives or CloseHandle itself.
+// code never calls DeleteObject, DestroyWindow's relatives or CloseHandle itself. GDI
+// objects and memory device contexts are GdiHandles.h's; the others are here.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
 
 #include <utility>
+
+#include "GdiHandles.h"
 
 // A move-only owner of one handle; Traits::Close frees it, Traits::Invalid is "none".
 template <class H, class Traits>
@@ -39,11 +42,6 @@ struct TNullHandleTraits {
   static constexpr H Invalid() { return nullptr; }
   static void Close(H h) { CloseFn(h); }
 };
-template <class H>
-struct TGdiTraits {
-  static constexpr H Invalid() { return nullptr; }
-  static void Close(H h) { DeleteObject(h); }
-};
 struct TKernelTraits {
   static constexpr HANDLE Invalid() { return nullptr; }
   static void Close(HANDLE h) { CloseHandle(h); }
@@ -61,11 +59,11 @@ struct TImageListTraits {
   static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
 };
 
-using TPenHandle = TUniqueHandle<HPEN, TGdiTraits<HPEN>>;
-using TBrushHandle = TUniqueHandle<HBRUSH, TGdiTraits<HBRUSH>>;
-using TFontHandle = TUniqueHandle<HFONT, TGdiTraits<HFONT>>;
-using TBitmapHandle = TUniqueHandle<HBITMAP, TGdiTraits<HBITMAP>>;
-using TRegionHandle = TUniqueHandle<HRGN, TGdiTraits<HRGN>>;
+using TPenHandle = TGdiObject<HPEN>;
+using TBrushHandle = TGdiObject<HBRUSH>;
+using TFontHandle = TGdiObject<HFONT>;
+using TRegionHandle = TGdiObject<HRGN>;
+// A device context made by CreateDC (a printer's).
 using TDCHandle = TUniqueHandle<HDC, TNullHandleTraits<HDC, DeleteDC>>;
 using TIconHandle = TUniqueHandle<HICON, TNullHandleTraits<HICON, DestroyIcon>>;
 using TMenuHandle = TUniqueHandle<HMENU, TNullHandleTraits<HMENU, DestroyMenu>>;

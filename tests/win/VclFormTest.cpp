@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "Actions.h"
+#include "Bitmap.h"
 #include "Clipboard.h"
 #include "CommonControls.h"
 #include "CommonDialogs.h"
@@ -180,19 +181,24 @@ TEST_F(VclForm, ModalFormsCloseOnAnyModalResultWhenTheyMay) {
       auto& t = static_cast<TVclTestForm&>(f);
       t.RefuseClose = true;
       t.ModalResult = -3;
-      PumpFor(60);
-      EXPECT_TRUE(IsWindowVisible(t.Handle()));
-      EXPECT_EQ(t.ModalResult, mrNone);
-      t.RefuseClose = false;
-      t.ModalResult = -3;
+      RunLater(50, [&t] {
+        EXPECT_TRUE(IsWindowVisible(t.Handle()));
+        EXPECT_EQ(t.ModalResult, mrNone);
+        t.RefuseClose = false;
+        t.ModalResult = -3;
+      });
     });
     EXPECT_EQ(form->ShowModal(), -3);
   }
   {
-    // Closing by the close box gives Cancel; Enter presses the default button.
+    // Closing by the close box gives Cancel.
     TModalDriver driver;
     driver.Then([](TForm& f) { PostMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); });
     EXPECT_EQ(form->ShowModal(), mrCancel);
+  }
+  {
+    // Enter presses the default button, wherever the focus is (but on another button).
+    TModalDriver driver;
     driver.Then([](TForm& f) {
       static_cast<TVclTestForm&>(f).Kind->Buttons(0)->SetFocus();
       PressKey(f, VK_RETURN);
@@ -226,6 +232,7 @@ TEST_F(VclForm, DescriptionErrorsNameTheLine) {
     const char* Message;
   };
   const Case cases[] = {
+      {"object F: TVclTestForm\n  Caption = \"open\nend\n", "Form description TEST, line 2: string not closed"},
       {"object F: TVclTestForm\n  Colour = clRed\nend\n",
        "Form description TEST, line 2: unknown property Colour of TVclTestForm"},
       {"object F: TVclTestForm\n  object B: TButtn\n  end\nend\n", "Form description TEST, line 2: unknown class TButtn"},
@@ -313,8 +320,9 @@ TEST_F(VclForm, ClipboardTextRoundTrips) {
 }
 
 TEST_F(VclForm, CanvasDrawsHatchedBrushesTransparently) {
-  TOffscreen surface(16, 16);
-  TCanvas& c = surface.Canvas;
+  TBitmap surface(16, 16, pf32bit);
+  TCanvas c(surface.Canvas());
+  auto pixel = [](TBitmap& b, int x, int y) { return reinterpret_cast<const uint32_t*>(b.ScanLine(y))[x] & 0xFFFFFF; };
   c.Brush.SetColor(clWhite);
   c.FillRect({0, 0, 16, 16});
   c.Brush.SetColor(clRed);
@@ -323,7 +331,7 @@ TEST_F(VclForm, CanvasDrawsHatchedBrushesTransparently) {
   int red = 0, white = 0;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
-      uint32_t p = surface.Row(y)[x] & 0xFFFFFF;
+      uint32_t p = pixel(surface, x, y);
       red += p == 0xFF0000;
       white += p == 0xFFFFFF;
     }
@@ -336,11 +344,11 @@ TEST_F(VclForm, CanvasDrawsHatchedBrushesTransparently) {
   c.Pen.SetColor(clBlue);
   c.MoveTo(0, 15);
   c.LineTo(16, 15);
-  EXPECT_EQ(surface.Row(15)[7] & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(pixel(surface, 7, 15), 0x0000FFu);
   EXPECT_GT(c.TextWidth("Glimmerant"), c.TextWidth("G"));
-  TOffscreen copy(16, 16);
-  copy.Canvas.CopyRect({0, 0, 16, 16}, c, {0, 0, 16, 16});
-  EXPECT_EQ(copy.Row(15)[3] & 0xFFFFFF, 0x0000FFu);
+  TBitmap copy(16, 16, pf32bit);
+  TCanvas(copy.Canvas()).CopyRect({0, 0, 16, 16}, c, {0, 0, 16, 16});
+  EXPECT_EQ(pixel(copy, 3, 15), 0x0000FFu);
 }
 
 TEST_F(VclForm, OpenDialogReturnsTheChosenFileAndReportsItsEvents) {

@@ -1,6 +1,7 @@
 #include "WinTestUtil.h"
 
 #include <algorithm>
+#include <map>
 
 #include "StdControls.h"
 #include "win/StyleFormWin.h"
@@ -64,11 +65,28 @@ void TModalDriver::Look() {
       a(*f);
     }
   }
-  // A form that closed may come again (a dialog shown twice).
+  // Forms that are gone (their address may be used again).
   std::erase_if(known_, [](TForm* f) {
     const auto& forms = Screen().Forms();
-    return std::find(forms.begin(), forms.end(), f) == forms.end() || !f->Modal();
+    return std::find(forms.begin(), forms.end(), f) == forms.end();
   });
+}
+
+namespace {
+std::map<UINT_PTR, std::function<void()>> Later;
+void CALLBACK LaterTick(HWND, UINT, UINT_PTR Id, DWORD) {
+  KillTimer(nullptr, Id);
+  auto it = Later.find(Id);
+  if (it == Later.end()) return;
+  std::function<void()> call = std::move(it->second);
+  Later.erase(it);
+  call();
+}
+}  // namespace
+
+void RunLater(int Milliseconds, std::function<void()> Call) {
+  UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(Milliseconds), LaterTick);
+  Later[id] = std::move(Call);
 }
 
 void PressKey(TForm& Form, WORD Key) {
@@ -95,12 +113,15 @@ TWindowPixels::TWindowPixels(HWND Window, bool WholeWindow) {
     GetWindowRect(Window, &r);
   else
     GetClientRect(Window, &r);
+  surface_.SetPixelFormat(pf32bit);
   surface_.SetSize(r.right - r.left, r.bottom - r.top);
   TWindowDC dc(Window, WholeWindow);
-  BitBlt(surface_.Canvas.Handle(), 0, 0, surface_.Width(), surface_.Height(), dc.Get(), 0, 0, SRCCOPY);
+  BitBlt(surface_.Canvas(), 0, 0, surface_.Width(), surface_.Height(), dc.Get(), 0, 0, SRCCOPY);
 }
 
-uint32_t TWindowPixels::At(int32_t X, int32_t Y) { return surface_.Row(Y)[X] & 0xFFFFFF; }
+uint32_t TWindowPixels::At(int32_t X, int32_t Y) {
+  return reinterpret_cast<const uint32_t*>(surface_.ScanLine(Y))[X] & 0xFFFFFF;
+}
 
 std::string ProgramFolder() {
   char path[MAX_PATH] = {};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Bitmap.h"
 #include "Forms.h"
 #include "Graphics.h"
 
@@ -20,7 +21,8 @@ bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 5000);
 void PumpFor(int Milliseconds);
 
 // Runs one action on each modal form that comes up, in order of appearance, and records
-// what each one showed. Destroying the driver stops it.
+// what each one showed; each form counts once in a driver's life. Destroying the driver
+// stops it.
 class TModalDriver {
 public:
   using TAction = std::function<void(TForm& Dialog)>;
@@ -48,6 +50,9 @@ private:
   UINT_PTR timer_ = 0;
 };
 
+// Runs Call once, Milliseconds from now, from the message loop that is running then.
+void RunLater(int Milliseconds, std::function<void()> Call);
+
 // Posts a key press (down and up) to the window with the focus in Form, as typed.
 void PressKey(TForm& Form, WORD Key);
 // Holds modifier keys down in this thread's key state while the object lives.
@@ -70,7 +75,7 @@ public:
   int32_t Height() const { return surface_.Height(); }
 
 private:
-  TOffscreen surface_;
+  TBitmap surface_;
 };
 
 // 0x00RRGGBB of a COLORREF (red in the low byte).

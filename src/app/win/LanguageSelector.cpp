@@ -1,17 +1,22 @@
 #include "win/LanguageSelector.h"
 
 #include "Exceptions.h"
+#include "FileUtils.h"
+#include "Format.h"
 #include "ResStrings.h"
 #include "ResStringsWin.h"
+#include "Settings.h"
+#include "StringLists.h"
+#include "VersionInfo.h"
 
 namespace {
 
-TLanguageHost* Host = nullptr;
-
-TLanguageHost& RequireHost() {
-  if (!Host) throw Exception("Setup not assigned");
-  return *Host;
+TProgramSetup& RequireSetup() {
+  if (!ProgramSetup) throw Exception("Setup not assigned");
+  return *ProgramSetup;
 }
+
+std::string LanguageSetting() { return RequireSetup().ReadString("Language", "English"); }
 
 // A string of the resource module itself, without the built-in fallback.
 bool ModuleString(int32_t Id, std::string& Text) {
@@ -22,24 +27,12 @@ bool ModuleString(int32_t Id, std::string& Text) {
   return true;
 }
 
-// The names of the language files in Folder, without folder and extension.
-std::vector<std::string> LanguageFiles(const std::string& Folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  TFindHandle search(FindFirstFileA((Folder + "*.lrs").c_str(), &found));
-  if (!search) return names;
-  do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    std::string name = found.cFileName;
-    if (size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-    names.push_back(name);
-  } while (FindNextFileA(search.Get(), &found));
-  return names;
-}
-
 }  // namespace
 
-void SetLanguageHost(TLanguageHost* NewHost) { Host = NewHost; }
+std::string ProgramVersionText() {
+  const TVersionInfo& v = ProgramVersionInfo;
+  return Format("%u.%u.%u", v.FileVersionMS >> 16, v.FileVersionMS & 0xFFFF, v.FileVersionLS & 0xFFFF);
+}
 
 bool LoadResourceModule(const std::string& FileName) {
   HMODULE module = LoadLibraryExA(FileName.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -49,20 +42,19 @@ bool LoadResourceModule(const std::string& FileName) {
 }
 
 void LoadLanguage(int32_t VersionTextId) {
-  TLanguageHost& host = RequireHost();
-  std::string name = host.ReadLanguage();
+  std::string name = LanguageSetting();
   if (name == "English") return;
-  if (!LoadResourceModule(host.ProgramDirectory() + name + ".lrs")) return;
+  if (!LoadResourceModule(ProgramDirectory + name + ".lrs")) return;
   std::string version;
-  if (ModuleString(VersionTextId, version) && version == host.ProgramVersionText()) return;
-  host.WriteLanguage("English");
+  if (ModuleString(VersionTextId, version) && version == ProgramVersionText()) return;
+  ProgramSetup->WriteString("Language", "English");
   // Back to the program's own resources; this unloads the language file.
   SetResourceModule(GetModuleHandleA(nullptr));
   MessageDlg("Language file from other program version selected", TMsgDlgType::mtError, MsgButtons({mbOK}), 0);
 }
 
 void ShowLanguageSelector(bool Force) {
-  RequireHost();
+  RequireSetup();
   TComponentPtr<TLanguageSelectorForm> form = NewForm<TLanguageSelectorForm>();
   if (!Force && form->ListBox->Items().Count() < 2) return;
   form->ShowModal();
@@ -78,11 +70,15 @@ TLanguageSelectorForm::TLanguageSelectorForm() {
 }
 
 void TLanguageSelectorForm::FormCreate(TComponent& Sender) {
-  TLanguageHost& host = RequireHost();
+  TOpenStringList files;
+  FindFiles(ProgramDirectory + "*.lrs", files, false);
   TListItems& items = ListBox->Items();
-  for (const std::string& name : LanguageFiles(host.ProgramDirectory())) items.Add(name);
+  for (int32_t i = 0; i < files.GetCount(); ++i) {
+    std::string file = files.Get(i);
+    items.Add(RemoveFileExt(file.substr(file.rfind('\\') + 1)));
+  }
   items.Add("English");
-  ListBox->SetItemIndex(items.IndexOf(host.ReadLanguage()));
+  ListBox->SetItemIndex(items.IndexOf(LanguageSetting()));
 }
 
 void TLanguageSelectorForm::OKButtonClick(TComponent& Sender) {
@@ -95,11 +91,10 @@ void TLanguageSelectorForm::OKButtonClick(TComponent& Sender) {
 
 void TLanguageSelectorForm::FormClose(TComponent& Sender, TCloseAction& Action) {
   if (ModalResult != mrOk) return;
-  TLanguageHost& host = RequireHost();
   int32_t index = ListBox->ItemIndex();
   if (index < 0) return;
   std::string chosen = ListBox->Items()[static_cast<size_t>(index)];
-  if (chosen == host.ReadLanguage()) return;
-  host.WriteLanguage(chosen);
+  if (chosen == LanguageSetting()) return;
+  ProgramSetup->WriteString("Language", chosen);
   MessageDlg(LoadResString(SRestartForLanguage), TMsgDlgType::mtInformation, MsgButtons({mbOK}), 0);
 }

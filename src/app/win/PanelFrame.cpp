@@ -1,5 +1,7 @@
 #include "win/PanelFrame.h"
 
+#include <algorithm>
+
 #include "FormReader.h"
 
 TFormFrame::TFormFrame() { EraseBackground = false; }
@@ -22,18 +24,19 @@ void TPanelFrame::SetProperty(TFormReader& R, const TFormProperty& P) {
   if (!BevelProperty(R, P, BevelOuter, BevelInner, BevelWidth, BorderWidth)) TCustomControl::SetProperty(R, P);
 }
 
-TDoubleBufferedPanel::TDoubleBufferedPanel() { Buffer.SetSize(1, 1); }
+TDoubleBufferedPanel::TDoubleBufferedPanel() : Buffer(1, 1, pf24bit), BufferCanvas(Buffer.Canvas()) {}
 
 void TDoubleBufferedPanel::Resize() {
   int32_t f = FrameWidth();
-  Buffer.SetSize(Width() - 2 * f, Height() - 2 * f);
+  Buffer.SetSize(std::max(Width() - 2 * f, 1), std::max(Height() - 2 * f, 1));
+  BufferCanvas.SetHandle(Buffer.Canvas());
   TPanelFrame::Resize();
 }
 
 void TDoubleBufferedPanel::Paint() {
   RECT inner = PaintFrame();
   TCustomControl::Paint();  // OnPaint draws into the buffer
-  Buffer.CopyTo(Canvas.Handle(), inner.left, inner.top);
+  BitBlt(Canvas.Handle(), inner.left, inner.top, Buffer.Width(), Buffer.Height(), Buffer.Canvas(), 0, 0, SRCCOPY);
 }
 
 void RegisterPanelFrameClasses() {

@@ -1,5 +1,6 @@
 // Windows that paint their whole client area, and the bevelled paint panels.
 #pragma once
+#include "Bitmap.h"
 #include "CommonControls.h"
 #include "ExtControls.h"
 #include "win/StyleFormWin.h"
@@ -28,13 +29,14 @@ protected:
   RECT PaintFrame();
 };
 
-// A TPanelFrame whose owner draws into Buffer (its canvas: BufferCanvas), copied inside
-// the frame at every paint. The buffer follows the panel's size.
+// A TPanelFrame whose owner draws into Buffer (through BufferCanvas), copied inside the
+// frame at every paint. The buffer follows the panel's size.
 class TDoubleBufferedPanel : public TPanelFrame {
 public:
   TDoubleBufferedPanel();
-  TOffscreen Buffer;
-  TCanvas& BufferCanvas() { return Buffer.Canvas; }
+  TBitmap Buffer;
+  // Buffer's canvas, made again at every resize.
+  TCanvas BufferCanvas;
   // The frame's thickness on both sides together.
   int32_t FrameSize() const { return 2 * FrameWidth(); }
 

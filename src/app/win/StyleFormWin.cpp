@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Bitmap.h"
 #include "Exceptions.h"
 #include "ResStrings.h"
 #include "StdControls.h"
@@ -122,8 +123,8 @@ void TStyleForm::PaintCaption(HDC DC, bool Active, RECT& R) {
   GetCaptionRect(R);
   const int32_t w = R.right - R.left, h = R.bottom - R.top;
   if (w <= 0 || h <= 0 || !CaptionFont) return;
-  TOffscreen buffer(w, h);
-  HDC bdc = buffer.Canvas.Handle();
+  TBitmap buffer(w, h, pf32bit);
+  HDC bdc = buffer.Canvas();
 
   const bool hasIcon = CaptionHasIcon(BorderStyle(), BorderIcons());
   std::string text = Caption();
@@ -141,7 +142,7 @@ void TStyleForm::PaintCaption(HDC DC, bool Active, RECT& R) {
   std::vector<TRGB> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
   RenderCaptionBackground(pixels, w, h, tab, colors);
   for (int32_t y = 0; y < h; ++y) {
-    uint32_t* row = buffer.Row(y);
+    auto* row = reinterpret_cast<uint32_t*>(buffer.ScanLine(y));
     const TRGB* src = pixels.data() + static_cast<size_t>(y) * w;
     for (int32_t x = 0; x < w; ++x) {
       TRGB c = src[x];  // red low; the surface wants blue low
@@ -155,7 +156,7 @@ void TStyleForm::PaintCaption(HDC DC, bool Active, RECT& R) {
     DrawCaptionButtons(bdc, r);
   }
   DrawCaptionText(bdc, r, text, Active);
-  buffer.CopyTo(DC, R.left, R.top);
+  BitBlt(DC, R.left, R.top, w, h, bdc, 0, 0, SRCCOPY);
 }
 
 void TStyleForm::DrawCaptionIcon(HDC DC, RECT& R) {
