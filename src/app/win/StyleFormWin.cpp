@@ -1,6 +1,7 @@
 #include "win/StyleFormWin.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "Bitmap.h"
@@ -504,7 +505,9 @@ TAccessViolation AccessViolationParts(const EXCEPTION_RECORD& Record) {
     f.TargetAddress = static_cast<int32_t>(Record.ExceptionInformation[1]);
   }
   HMODULE module = nullptr;
-  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+  // A nil code address lies in no module.
+  if (std::abs(static_cast<long long>(f.CodeAddress)) >= 1024 &&
+      GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          static_cast<LPCSTR>(Record.ExceptionAddress), &module)) {
     char path[MAX_PATH] = {};
     if (GetModuleFileNameA(module, path, MAX_PATH)) {
@@ -563,4 +566,6 @@ void SubclassMDIClient(TForm& Form) {
   if (!client || GetWindowLongPtrA(client, GWLP_USERDATA) != 0) return;
   LONG_PTR previous = SetWindowLongPtrA(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MDIClientWndProc));
   SetWindowLongPtrA(client, GWLP_USERDATA, previous);
+  // The client was made with both scroll bars: its frame is computed again without them.
+  SetWindowPos(client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
