@@ -278,6 +278,35 @@ void TControl::CreateWnd() {
   UpdateTabOrder();
   if (parent_) TakeAnchors();
   AlignChildren();
+  if (ShowsHints()) AddToolTip();
+}
+
+bool TControl::ShowsHints() const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (c->ShowHint) return true;
+  return false;
+}
+
+void TControl::AddToolTip() {
+  HWND tip = Application().ToolTip();
+  if (!tip) return;
+  TOOLINFOA ti{};
+  ti.cbSize = sizeof ti;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = hwnd_;  // asks this window for the text
+  ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  ti.lpszText = LPSTR_TEXTCALLBACKA;
+  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+bool TControl::ToolTipText(TMessage& M) {
+  auto* info = reinterpret_cast<NMTTDISPINFOA*>(M.LParam);
+  if (info->hdr.code != TTN_GETDISPINFOA || info->hdr.idFrom != reinterpret_cast<UINT_PTR>(hwnd_)) return false;
+  std::string hint;
+  for (TControl* c = this; c && hint.empty(); c = c->parent_) hint = c->Hint;
+  toolTipText_ = Application().ShowHint ? GetShortHint(hint) : std::string();
+  info->lpszText = toolTipText_.data();
+  return true;
 }
 
 void TControl::SetWindowStyle(DWORD Style, bool On) {
@@ -676,8 +705,11 @@ bool TControl::ReflectToChild(TMessage& M) {
 
 void TControl::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case WM_COMMAND:
     case WM_NOTIFY:
+      if (ToolTipText(M)) return;
+      if (ReflectToChild(M)) return;
+      break;
+    case WM_COMMAND:
     case WM_HSCROLL:
     case WM_VSCROLL:
     case WM_CTLCOLORSTATIC:

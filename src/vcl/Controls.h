@@ -200,7 +200,8 @@ public:
   std::string Text() const { return Caption(); }
   void SetText(const std::string& Value) { SetCaption(Value); }
 
-  // Hint: a short part for tool tips, then "|" and a long part for the status line.
+  // Hint: a short part for tool tips, then "|" and a long part for the status line. The
+  // tool tips show for controls whose ShowHint (or a parent's) is on when they are made.
   std::string Hint;
   bool ShowHint = false;
   TPopupMenu* PopupMenu = nullptr;
@@ -302,6 +303,9 @@ private:
   friend LRESULT CALLBACK ControlWndProc(HWND, UINT, WPARAM, LPARAM);
   void Attach(HWND Window);
   void Detach();
+  bool ShowsHints() const;  // this control's or a parent's ShowHint
+  void AddToolTip();
+  bool ToolTipText(TMessage& M);
   void Dispatch(TMessage& M);
   void ReadBounds();
   void TakeAnchors();
@@ -330,6 +334,7 @@ private:
   TColor color_ = clBtnFace;
   bool parentColor_ = false;
   TBrushHandle colorBrush_;
+  std::string toolTipText_;  // kept while the tool tip shows it
   bool inLayout_ = false;
   friend class TForm;
 };

@@ -880,7 +880,17 @@ TApplication::TApplication() {
 
 TApplication::~TApplication() {
   BeforeDestruction();  // the forms go while the window still exists
+  if (toolTip_) DestroyWindow(toolTip_);
   if (utility_) DestroyWindow(utility_);
+}
+
+HWND TApplication::ToolTip() {
+  if (!toolTip_) {
+    toolTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
+                               0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (toolTip_) SendMessageA(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  return toolTip_;
 }
 
 void TApplication::CreatedForm(TForm& Form) {

@@ -311,6 +311,8 @@ public:
 
   // A hidden window of the application: owner of timers, clipboard and popup menus.
   HWND UtilityWindow() const { return utility_; }
+  // The tool tip that shows the short hints of controls (made when first needed).
+  HWND ToolTip();
   // Frees Form (owned by its owner) when the queued messages are done.
   void ReleaseLater(TForm& Form);
   // Timers on the utility window; Tick runs on every WM_TIMER of the returned id.
@@ -329,6 +331,7 @@ private:
   bool terminated_ = false;
   std::string hint_;
   HWND utility_ = nullptr;
+  HWND toolTip_ = nullptr;
   std::vector<TForm*> pendingRelease_;
   bool releasePosted_ = false;
   std::map<UINT_PTR, std::function<void()>> timers_;
