@@ -38,23 +38,8 @@
 // Strings joined by "+" form one string. A line that ends with "," or "+" continues on the
 // next line, so long texts and item lists can span lines.
 //
-// What each class understands is told by the class in the Windows layer; the common ones:
-//   every control  Bounds = L, T, W, H (or Left, Top, Width, Height), Caption, Hint,
-//                  ShowHint, Visible, Enabled, TabStop, TabOrder, Align (alTop, alBottom,
-//                  alLeft, alRight, alClient), Anchors (set of akLeft, akTop, akRight,
-//                  akBottom), Color, Font.Name, Font.Height, Font.Size, Font.Style (set of
-//                  fsBold, fsItalic, fsUnderline, fsStrikeOut), Font.Color, Font.Charset,
-//                  ParentFont, Cursor, PopupMenu, Tag, OnClick, OnDblClick, OnMouseDown,
-//                  OnMouseMove, OnMouseUp, OnMouseWheel, OnKeyDown, OnKeyUp, OnKeyPress,
-//                  OnEnter, OnExit, OnResize
-//   forms          ClientSize = W, H (or ClientWidth, ClientHeight), BorderStyle,
-//                  BorderIcons, FormStyle, Position, WindowState, KeyPreview, Menu,
-//                  ActiveControl, Scaled, HorzScrollBar.*, VertScrollBar.*, OnCreate,
-//                  OnDestroy, OnShow, OnHide, OnClose, OnCloseQuery, OnActivate,
-//                  OnDeactivate, OnPaint
-//   buttons        Default, Cancel, ModalResult, Action
-//   menu items     Caption ("-" is a separator), ShortCut = "Ctrl+O", Checked, RadioItem,
-//                  Action, OnClick
+// Which classes a description may name and which properties each understands is the
+// Windows layer's business: see src/vcl/README.md (and each class's SetProperty).
 #pragma once
 #include <cstdint>
 #include <string>

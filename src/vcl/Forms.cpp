@@ -252,7 +252,6 @@ TBounds TForm::AlignArea() { return {0, 0, ClientWidth(), ClientHeight()}; }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
   borderStyle_ = Value;
-  if (Value == TFormBorderStyle::bsDialog) borderIcons_ &= static_cast<TBorderIcons>(~(biMinimize | biMaximize));
   RecreateFrame();
 }
 
@@ -391,7 +390,7 @@ void TForm::DefaultHandler(TMessage& M) {
 
 // Showing and closing.
 
-void TForm::PlaceOnFirstShow() {
+void TForm::PlaceOnShow() {
   if (formStyle_ == TFormStyle::fsMDIChild) return;
   TForm* relative = nullptr;
   if (Position == TPosition::poMainFormCenter || Position == TPosition::poOwnerFormCenter) {
@@ -411,7 +410,7 @@ void TForm::PlaceOnFirstShow() {
 void TForm::Show() {
   Handle();
   visible_ = true;
-  PlaceOnFirstShow();
+  PlaceOnShow();
   if (formStyle_ == TFormStyle::fsMDIChild) {
     ShowWindow(hwnd_, windowState_ == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
     SendMessageA(GetParent(hwnd_), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd_), 0);

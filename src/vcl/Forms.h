@@ -215,7 +215,7 @@ protected:
 private:
   void Build(std::string_view Text, const std::string& Source);
   void RecreateFrame();
-  void PlaceOnFirstShow();
+  void PlaceOnShow();
   void RestoreFocus();
   bool CloseModal();
   void CommandMessage(TMessage& M);

@@ -198,6 +198,12 @@ TEST_F(StyleFormWin, PaintedCaptionShowsTheTab) {
   };
   for (const POINT& p : points) EXPECT_EQ(at(p.x, p.y), want(p.x, p.y)) << p.x << "," << p.y;
   EXPECT_NE(want(x0 - 3, h - 2), want(x0 + 5 * step, h - 1));  // the points tell tab and face apart
+
+  // A new text too long for the bar: the tab takes the whole caption, painted at once.
+  form->SetCaption(std::string(200, 'W'));
+  TWindowPixels after(form->Handle(), true);
+  EXPECT_EQ(after.At(cap.left + x0 + 5 * step, cap.top + h - 1), RgbOf(colors.Dark));
+  EXPECT_EQ(after.At(cap.left + x0 + step + 2, cap.top + h - 3), RgbOf(BlendColors(colors.Dark, colors.Light, h - 3, h - 1)));
 }
 
 TEST_F(StyleFormWin, MDIClientKeepsNoScrollBars) {
