@@ -4,6 +4,26 @@
 
 #include "FormReader.h"
 
+void TActionClient::LinkAction(TComponent& Self, TAction* Value) {
+  if (action_) action_->RemoveClient(Self);
+  action_ = Value;
+  if (Value) {
+    Value->AddClient(Self);
+    ActionChanged(*Value);
+  }
+}
+
+void TActionClient::ActionGone(const TComponent& Gone) {
+  if (&Gone == action_) action_ = nullptr;
+}
+
+void TActionClient::ClickOrExecute(TComponent& Self, const TNotifyEvent& OnClick) {
+  if (OnClick)
+    OnClick(Self);
+  else if (action_)
+    action_->Execute();
+}
+
 void TAction::Changed() {
   for (TComponent* c : std::vector<TComponent*>(clients_))
     if (auto* client = dynamic_cast<TActionClient*>(c)) client->ActionChanged(*this);

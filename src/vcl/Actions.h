@@ -11,11 +11,24 @@
 
 class TAction;
 
-// A menu item or button that shows an action's state.
+// A menu item or button that shows an action's state and runs it when clicked.
 class TActionClient {
 public:
   virtual ~TActionClient() = default;
+  TAction* Action() const { return action_; }
+  // Takes the action's caption, hint, shortcut and states (whichever the client shows).
   virtual void ActionChanged(TAction& Action) = 0;
+
+protected:
+  // Links Self (this client) to Value, or to none, and takes its state.
+  void LinkAction(TComponent& Self, TAction* Value);
+  // From Self's Notification: forgets the action that goes.
+  void ActionGone(const TComponent& Gone);
+  // OnClick when set, else the action's execution.
+  void ClickOrExecute(TComponent& Self, const TNotifyEvent& OnClick);
+
+private:
+  TAction* action_ = nullptr;
 };
 
 class TAction : public TComponent {

@@ -282,15 +282,6 @@ void TToolButton::SetDown(bool Value) {
   if (bar_) bar_->UpdateState(*this);
 }
 
-void TToolButton::SetAction(TAction* Value) {
-  if (action_) action_->RemoveClient(*this);
-  action_ = Value;
-  if (Value) {
-    Value->AddClient(*this);
-    ActionChanged(*Value);
-  }
-}
-
 void TToolButton::ActionChanged(TAction& A) {
   Hint = A.Hint();
   enabled_ = A.Enabled();
@@ -300,15 +291,11 @@ void TToolButton::ActionChanged(TAction& A) {
 
 void TToolButton::Notification(TComponent& Gone) {
   TComponent::Notification(Gone);
-  if (&Gone == action_) action_ = nullptr;
+  ActionGone(Gone);
 }
 
 void TToolButton::Click() {
-  if (!enabled_) return;
-  if (OnClick)
-    OnClick(*this);
-  else if (action_)
-    action_->Execute();
+  if (enabled_) ClickOrExecute(*this, OnClick);
 }
 
 void TToolButton::SetProperty(TFormReader& R, const TFormProperty& P) {

@@ -143,8 +143,7 @@ public:
   void SetEnabled(bool Value);
   bool Down() const { return down_; }
   void SetDown(bool Value);
-  TAction* Action() const { return action_; }
-  void SetAction(TAction* Value);
+  void SetAction(TAction* Value) { LinkAction(*this, Value); }
   TNotifyEvent OnClick;
   void Click();
   void ActionChanged(TAction& Action) override;
@@ -158,7 +157,6 @@ private:
   TToolBar* bar_ = nullptr;
   int32_t id_ = 0;
   bool enabled_ = true, down_ = false;
-  TAction* action_ = nullptr;
 };
 
 class TToolBar : public TControl {

@@ -52,7 +52,7 @@ void TComponentDeleter::operator()(TComponent* Component) const noexcept {
   try {
     Component->BeforeDestruction();
   } catch (...) {
-    Application().HandleException(*Component);
+    if (VclStarted()) Application().HandleException(*Component);
   }
   delete Component;
 }

@@ -5,19 +5,18 @@
 #include "FormReader.h"
 #include "Forms.h"
 
-int32_t PanelFrameWidth(TBevelCut Outer, TBevelCut Inner, int32_t BevelWidth, int32_t BorderWidth) {
-  int32_t bevels = (Outer != TBevelCut::bvNone) + (Inner != TBevelCut::bvNone);
+int32_t TPanelBevels::FrameWidth() const {
+  int32_t bevels = (BevelOuter != TBevelCut::bvNone) + (BevelInner != TBevelCut::bvNone);
   return bevels * BevelWidth + BorderWidth;
 }
 
-RECT DrawPanelFrame(TCanvas& Canvas, RECT R, TBevelCut Outer, TBevelCut Inner, int32_t BevelWidth,
-                    int32_t BorderWidth, TColor Color) {
+RECT TPanelBevels::Draw(TCanvas& Canvas, RECT R, TColor Color) const {
   auto bevel = [&](TBevelCut cut) {
     if (cut == TBevelCut::bvNone) return;
     bool raised = cut == TBevelCut::bvRaised;
     DrawBevel(Canvas, R, raised ? clBtnHighlight : clBtnShadow, raised ? clBtnShadow : clBtnHighlight, BevelWidth);
   };
-  bevel(Outer);
+  bevel(BevelOuter);
   if (BorderWidth > 0) {
     TBrushHandle brush(CreateSolidBrush(ColorToRGB(Color)));
     RECT inner = R;
@@ -30,14 +29,13 @@ RECT DrawPanelFrame(TCanvas& Canvas, RECT R, TBevelCut Outer, TBevelCut Inner, i
       if (p.right > p.left && p.bottom > p.top) ::FillRect(Canvas.Handle(), &p, brush.Get());
     R = inner;
   }
-  bevel(Inner);
+  bevel(BevelInner);
   return R;
 }
 
-bool BevelProperty(TFormReader& R, const TFormProperty& P, TBevelCut& Outer, TBevelCut& Inner, int32_t& BevelWidth,
-                   int32_t& BorderWidth) {
-  if (P.Name == "BevelOuter") Outer = R.Enum<TBevelCut>(P, {"bvNone", "bvLowered", "bvRaised"});
-  else if (P.Name == "BevelInner") Inner = R.Enum<TBevelCut>(P, {"bvNone", "bvLowered", "bvRaised"});
+bool TPanelBevels::SetProperty(TFormReader& R, const TFormProperty& P) {
+  if (P.Name == "BevelOuter") BevelOuter = R.Enum<TBevelCut>(P, {"bvNone", "bvLowered", "bvRaised"});
+  else if (P.Name == "BevelInner") BevelInner = R.Enum<TBevelCut>(P, {"bvNone", "bvLowered", "bvRaised"});
   else if (P.Name == "BevelWidth") BevelWidth = std::max(R.Int(P), 1);
   else if (P.Name == "BorderWidth") BorderWidth = std::max(R.Int(P), 0);
   else return false;
@@ -46,7 +44,10 @@ bool BevelProperty(TFormReader& R, const TFormProperty& P, TBevelCut& Outer, TBe
 
 // Panels.
 
-TPanel::TPanel() { SetBounds(0, 0, 185, 41); }
+TPanel::TPanel() {
+  Bevels.BevelOuter = TBevelCut::bvRaised;
+  SetBounds(0, 0, 185, 41);
+}
 
 void TPanel::CreateParams(TCreateParams& P) {
   TCustomControl::CreateParams(P);
@@ -55,7 +56,7 @@ void TPanel::CreateParams(TCreateParams& P) {
 }
 
 void TPanel::Paint() {
-  RECT r = DrawPanelFrame(Canvas, ClientRect(), BevelOuter, BevelInner, BevelWidth, BorderWidth, Color());
+  RECT r = Bevels.Draw(Canvas, ClientRect(), Color());
   std::string text = Caption();
   if (!text.empty()) {
     TSelectObject font(Canvas.Handle(), Font().Handle());
@@ -67,12 +68,12 @@ void TPanel::Paint() {
 }
 
 TBounds TPanel::AlignArea() {
-  int32_t f = PanelFrameWidth(BevelOuter, BevelInner, BevelWidth, BorderWidth);
+  int32_t f = Bevels.FrameWidth();
   return {f, f, std::max(ClientWidth() - 2 * f, 0), std::max(ClientHeight() - 2 * f, 0)};
 }
 
 void TPanel::SetProperty(TFormReader& R, const TFormProperty& P) {
-  if (!BevelProperty(R, P, BevelOuter, BevelInner, BevelWidth, BorderWidth)) TCustomControl::SetProperty(R, P);
+  if (!Bevels.SetProperty(R, P)) TCustomControl::SetProperty(R, P);
 }
 
 TPaintBox::TPaintBox() { SetParentColor(true); }

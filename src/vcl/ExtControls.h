@@ -6,25 +6,26 @@
 
 enum class TBevelCut : uint8_t { bvNone, bvLowered, bvRaised };
 
-// The thickness of a panel's frame on one side: each bevel that is not none, BevelWidth
-// wide, and the border between them.
-int32_t PanelFrameWidth(TBevelCut Outer, TBevelCut Inner, int32_t BevelWidth, int32_t BorderWidth);
-// Draws the outer bevel, the border in Color and the inner bevel inside R; returns the
-// rectangle left inside them. Raised: highlight top-left, shadow bottom-right.
-RECT DrawPanelFrame(TCanvas& Canvas, RECT R, TBevelCut Outer, TBevelCut Inner, int32_t BevelWidth,
-                    int32_t BorderWidth, TColor Color);
-// Reads BevelOuter, BevelInner, BevelWidth and BorderWidth; false for other properties.
-bool BevelProperty(TFormReader& Reader, const TFormProperty& P, TBevelCut& Outer, TBevelCut& Inner,
-                   int32_t& BevelWidth, int32_t& BorderWidth);
+// A panel's frame: the outer bevel, a border in the panel's colour, the inner bevel.
+struct TPanelBevels {
+  TBevelCut BevelOuter = TBevelCut::bvNone;
+  TBevelCut BevelInner = TBevelCut::bvNone;
+  int32_t BevelWidth = 1;
+  int32_t BorderWidth = 0;
+  // The thickness on one side: each bevel that is not none, BevelWidth wide, and the border.
+  int32_t FrameWidth() const;
+  // Draws the frame inside R; returns the rectangle left inside it. Raised: highlight
+  // top-left, shadow bottom-right; lowered the reverse.
+  RECT Draw(TCanvas& Canvas, RECT R, TColor Color) const;
+  // Reads BevelOuter, BevelInner, BevelWidth and BorderWidth; false for other properties.
+  bool SetProperty(TFormReader& Reader, const TFormProperty& P);
+};
 
 // A container with bevels and a centred caption.
 class TPanel : public TCustomControl {
 public:
   TPanel();
-  TBevelCut BevelOuter = TBevelCut::bvRaised;
-  TBevelCut BevelInner = TBevelCut::bvNone;
-  int32_t BevelWidth = 1;
-  int32_t BorderWidth = 0;
+  TPanelBevels Bevels;  // the outer one raised
   void SetProperty(TFormReader& Reader, const TFormProperty& Property) override;
 
 protected:

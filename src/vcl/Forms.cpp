@@ -46,6 +46,8 @@ TShortCut ShortCutOfKey(WPARAM Key) {
 
 }  // namespace
 
+bool VclStarted() { return TheApplication != nullptr; }
+
 TApplication& Application() {
   if (!TheApplication) throw Exception("The window layer has not been started");
   return *TheApplication;
@@ -1150,4 +1152,5 @@ void VclShutdown() {
   UnregisterComponentClasses();
   ReleaseRichEdit();
   ReleasePrinterSettings();
+  ReleaseSynchronize();
 }

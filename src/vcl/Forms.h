@@ -30,6 +30,7 @@ class TScreen;
 
 void VclStartup();
 void VclShutdown();
+bool VclStarted();
 TApplication& Application();
 TScreen& Screen();
 

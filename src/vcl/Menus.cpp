@@ -64,15 +64,6 @@ void TMenuItem::SetVisible(bool Value) {
   Changed(true);
 }
 
-void TMenuItem::SetAction(TAction* Value) {
-  if (action_) action_->RemoveClient(*this);
-  action_ = Value;
-  if (Value) {
-    Value->AddClient(*this);
-    ActionChanged(*Value);
-  }
-}
-
 void TMenuItem::ActionChanged(TAction& A) {
   caption_ = A.Caption();
   Hint = A.Hint();
@@ -86,16 +77,13 @@ void TMenuItem::ActionChanged(TAction& A) {
 
 void TMenuItem::Notification(TComponent& Gone) {
   TComponent::Notification(Gone);
-  if (&Gone == action_) action_ = nullptr;
+  ActionGone(Gone);
 }
 
 void TMenuItem::Click() {
   if (!enabled_) return;
   if (AutoCheck) SetChecked(!checked_);
-  if (OnClick)
-    OnClick(*this);
-  else if (action_)
-    action_->Execute();
+  ClickOrExecute(*this, OnClick);
 }
 
 void TMenuItem::Add(TMenuItem& Item) { Insert(items_.size(), Item); }

@@ -35,8 +35,7 @@ public:
   bool AutoCheck = false;
   bool Default = false;
   std::string Hint;
-  TAction* Action() const { return action_; }
-  void SetAction(TAction* Value);
+  void SetAction(TAction* Value) { LinkAction(*this, Value); }
   TNotifyEvent OnClick;
 
   // OnClick, else the action's execution.
@@ -70,7 +69,6 @@ private:
   std::string caption_;
   TShortCut shortCut_ = scNone;
   bool enabled_ = true, checked_ = false, visible_ = true;
-  TAction* action_ = nullptr;
   TMenuItem* parent_ = nullptr;
   std::vector<TMenuItem*> items_;
   TMenu* menu_ = nullptr;  // set on the root item only

@@ -32,21 +32,7 @@ void TButtonControl::CommandNotify(WORD Code) {
   if (Code == BN_CLICKED) Click();
 }
 
-void TButtonControl::Click() {
-  if (OnClick)
-    OnClick(*this);
-  else if (action_)
-    action_->Execute();
-}
-
-void TButtonControl::SetAction(TAction* Value) {
-  if (action_) action_->RemoveClient(*this);
-  action_ = Value;
-  if (Value) {
-    Value->AddClient(*this);
-    ActionChanged(*Value);
-  }
-}
+void TButtonControl::Click() { ClickOrExecute(*this, OnClick); }
 
 void TButtonControl::ActionChanged(TAction& A) {
   SetCaption(A.Caption());
@@ -57,7 +43,7 @@ void TButtonControl::ActionChanged(TAction& A) {
 
 void TButtonControl::Notification(TComponent& Gone) {
   TControl::Notification(Gone);
-  if (&Gone == action_) action_ = nullptr;
+  ActionGone(Gone);
 }
 
 void TButtonControl::SetProperty(TFormReader& R, const TFormProperty& P) {
@@ -453,41 +439,27 @@ void TListItems::Fill() {
   for (const std::string& s : items_) SendMessageA(h, Msg(LB_ADDSTRING, CB_ADDSTRING), 0, reinterpret_cast<LPARAM>(s.c_str()));
 }
 
-TListBox::TListBox() {
+TCustomListControl::TCustomListControl(bool Combo) : combo_(Combo), items_(*this, Combo) {
   SetTabStop(true);
   SetColor(clWindow);
 }
 
-void TListBox::CreateParams(TCreateParams& P) {
-  TControl::CreateParams(P);
-  P.WindowClass = "LISTBOX";
-  P.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-  P.ExStyle |= WS_EX_CLIENTEDGE;
-}
-
-void TListBox::InitWnd() {
+void TCustomListControl::InitWnd() {
   items_.Fill();
-  SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+  SendMessageA(Handle(), combo_ ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
 }
 
-int32_t TListBox::ItemIndex() {
+int32_t TCustomListControl::ItemIndex() {
   if (!HandleAllocated()) return itemIndex_;
-  return static_cast<int32_t>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0));
+  return static_cast<int32_t>(SendMessageA(Handle(), combo_ ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 
-void TListBox::SetItemIndex(int32_t Value) {
+void TCustomListControl::SetItemIndex(int32_t Value) {
   itemIndex_ = Value >= 0 && Value < static_cast<int32_t>(items_.Count()) ? Value : -1;
-  if (HandleAllocated()) SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+  if (HandleAllocated()) SendMessageA(Handle(), combo_ ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
 }
 
-void TListBox::CommandNotify(WORD Code) {
-  if (Code == LBN_SELCHANGE) {
-    itemIndex_ = ItemIndex();
-    if (!Quiet(*this)) Click();
-  }
-}
-
-void TListBox::SetProperty(TFormReader& R, const TFormProperty& P) {
+void TCustomListControl::SetProperty(TFormReader& R, const TFormProperty& P) {
   if (P.Name == "Items")
     items_.Assign(R.Strings(P));
   else if (P.Name == "Sorted")
@@ -498,10 +470,22 @@ void TListBox::SetProperty(TFormReader& R, const TFormProperty& P) {
     TControl::SetProperty(R, P);
 }
 
-TComboBox::TComboBox() {
-  SetTabStop(true);
-  SetColor(clWindow);
+TListBox::TListBox() : TCustomListControl(false) {}
+
+void TListBox::CreateParams(TCreateParams& P) {
+  TControl::CreateParams(P);
+  P.WindowClass = "LISTBOX";
+  P.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+  P.ExStyle |= WS_EX_CLIENTEDGE;
 }
+
+void TListBox::CommandNotify(WORD Code) {
+  if (Code != LBN_SELCHANGE) return;
+  SelectionChanged();
+  if (!Quiet(*this)) Click();
+}
+
+TComboBox::TComboBox() : TCustomListControl(true) {}
 
 void TComboBox::CreateParams(TCreateParams& P) {
   TControl::CreateParams(P);
@@ -511,42 +495,21 @@ void TComboBox::CreateParams(TCreateParams& P) {
   P.Height += DropDownCount * (std::abs(Font().Height()) + 4);
 }
 
-void TComboBox::InitWnd() {
-  items_.Fill();
-  SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
-}
-
-int32_t TComboBox::ItemIndex() {
-  if (!HandleAllocated()) return itemIndex_;
-  return static_cast<int32_t>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
-}
-
-void TComboBox::SetItemIndex(int32_t Value) {
-  itemIndex_ = Value >= 0 && Value < static_cast<int32_t>(items_.Count()) ? Value : -1;
-  if (HandleAllocated()) SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
-}
-
 void TComboBox::CommandNotify(WORD Code) {
   if (Code != CBN_SELCHANGE && Code != CBN_EDITCHANGE) return;
-  itemIndex_ = ItemIndex();
+  SelectionChanged();
   if (OnChange && !Quiet(*this)) OnChange(*this);
 }
 
 void TComboBox::SetProperty(TFormReader& R, const TFormProperty& P) {
-  if (P.Name == "Items")
-    items_.Assign(R.Strings(P));
-  else if (P.Name == "Sorted")
-    SetSorted(R.Bool(P));
-  else if (P.Name == "ItemIndex")
-    SetItemIndex(R.Int(P));
-  else if (P.Name == "Style")
+  if (P.Name == "Style")
     Style = R.Enum<TComboBoxStyle>(P, {"csDropDown", "csDropDownList"});
   else if (P.Name == "DropDownCount")
     DropDownCount = R.Int(P);
   else if (P.Name == "OnChange")
     OnChange = R.Handler<TNotifyEvent>(P);
   else
-    TControl::SetProperty(R, P);
+    TCustomListControl::SetProperty(R, P);
 }
 
 void RegisterStdControls() {

@@ -15,8 +15,7 @@ enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 class TButtonControl : public TControl, public TActionClient {
 public:
   TButtonControl();
-  TAction* Action() const { return action_; }
-  void SetAction(TAction* Value);
+  void SetAction(TAction* Value) { LinkAction(*this, Value); }
   void ActionChanged(TAction& Action) override;
   void SetProperty(TFormReader& Reader, const TFormProperty& Property) override;
   void Click() override;
@@ -25,9 +24,6 @@ protected:
   void CreateParams(TCreateParams& P) override;
   void CommandNotify(WORD Code) override;
   void Notification(TComponent& Gone) override;
-
-private:
-  TAction* action_ = nullptr;
 };
 
 class TButton : public TButtonControl {
@@ -204,9 +200,9 @@ private:
   std::vector<std::string> items_;
 };
 
-class TListBox : public TControl {
+// What list and combo boxes share: the items and the selected one (-1 for none).
+class TCustomListControl : public TControl {
 public:
-  TListBox();
   TListItems& Items() { return items_; }
   int32_t ItemIndex();
   void SetItemIndex(int32_t Value);
@@ -215,37 +211,38 @@ public:
   void SetProperty(TFormReader& Reader, const TFormProperty& Property) override;
 
 protected:
-  void CreateParams(TCreateParams& P) override;
+  explicit TCustomListControl(bool Combo);
   void InitWnd() override;
-  void CommandNotify(WORD Code) override;
+  // The selection changed in the window.
+  void SelectionChanged() { itemIndex_ = ItemIndex(); }
 
 private:
-  TListItems items_{*this, false};
+  bool combo_;
+  TListItems items_;
   int32_t itemIndex_ = -1;
+};
+
+class TListBox : public TCustomListControl {
+public:
+  TListBox();
+
+protected:
+  void CreateParams(TCreateParams& P) override;
+  void CommandNotify(WORD Code) override;
 };
 
 enum class TComboBoxStyle : uint8_t { csDropDown, csDropDownList };
 
-class TComboBox : public TControl {
+class TComboBox : public TCustomListControl {
 public:
   TComboBox();
-  TListItems& Items() { return items_; }
-  int32_t ItemIndex();
-  void SetItemIndex(int32_t Value);
   TComboBoxStyle Style = TComboBoxStyle::csDropDown;
   int32_t DropDownCount = 8;
-  bool Sorted() const { return items_.Sorted(); }
-  void SetSorted(bool Value) { items_.SetSorted(Value); }
   // Runs when the user picks an item or edits the text.
   TNotifyEvent OnChange;
   void SetProperty(TFormReader& Reader, const TFormProperty& Property) override;
 
 protected:
   void CreateParams(TCreateParams& P) override;
-  void InitWnd() override;
   void CommandNotify(WORD Code) override;
-
-private:
-  TListItems items_{*this, true};
-  int32_t itemIndex_ = -1;
 };

@@ -17,16 +17,25 @@ struct TSyncRequest {
 };
 
 std::mutex SyncLock;
-std::deque<TSyncRequest*>* SyncQueue = nullptr;  // made by the first request
+std::deque<TSyncRequest*>* SyncQueue = nullptr;  // made by SetMainThread
 DWORD MainThreadId = 0;
 // Set while requests wait: wakes WaitFor on the user-interface thread.
-HANDLE SyncSignal = nullptr;
+TKernelHandle SyncSignal;
 
 }  // namespace
 
 void SetMainThread() {
   MainThreadId = GetCurrentThreadId();
-  if (!SyncSignal) SyncSignal = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  if (!SyncSignal) SyncSignal.Reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  std::lock_guard<std::mutex> guard(SyncLock);
+  if (!SyncQueue) SyncQueue = new std::deque<TSyncRequest*>;
+}
+
+void ReleaseSynchronize() {
+  std::lock_guard<std::mutex> guard(SyncLock);
+  delete SyncQueue;
+  SyncQueue = nullptr;
+  SyncSignal.Reset();
 }
 
 bool IsMainThread() { return GetCurrentThreadId() == MainThreadId; }
@@ -100,7 +109,7 @@ DWORD TThread::WaitFor() {
   Start();
   HANDLE h = handle_.Get();
   if (IsMainThread() && SyncSignal) {
-    HANDLE handles[2] = {h, SyncSignal};
+    HANDLE handles[2] = {h, SyncSignal.Get()};
     while (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) CheckSynchronize();
   } else {
     WaitForSingleObject(h, INFINITE);
@@ -119,10 +128,10 @@ void TThread::Synchronize(const std::function<void()>& Call) {
   TSyncRequest request{&Call, nullptr, done.Get()};
   {
     std::lock_guard<std::mutex> guard(SyncLock);
-    if (!SyncQueue) SyncQueue = new std::deque<TSyncRequest*>;
+    if (!SyncQueue) throw Exception("The window layer has not been started");
     SyncQueue->push_back(&request);
   }
-  if (SyncSignal) ::SetEvent(SyncSignal);
+  ::SetEvent(SyncSignal.Get());
   PostMessageA(Application().UtilityWindow(), WM_APP_SYNCHRONIZE, 0, 0);
   WaitForSingleObject(done.Get(), INFINITE);
   if (request.Error) std::rethrow_exception(request.Error);

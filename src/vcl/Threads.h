@@ -86,6 +86,8 @@ private:
   bool executeWhenTerminated_ = false;  // WaitFor started it: Execute sees Terminated
 };
 
-// The user-interface thread: the one that started the window layer.
+// The user-interface thread: the one that started the window layer (VclStartup calls
+// SetMainThread, VclShutdown ReleaseSynchronize).
 bool IsMainThread();
 void SetMainThread();
+void ReleaseSynchronize();

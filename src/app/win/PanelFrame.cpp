@@ -12,7 +12,7 @@ TPanelFrame::TPanelFrame() {
 }
 
 RECT TPanelFrame::PaintFrame() {
-  return DrawPanelFrame(Canvas, ClientRect(), BevelOuter, BevelInner, BevelWidth, BorderWidth, Color());
+  return Bevels.Draw(Canvas, ClientRect(), Color());
 }
 
 void TPanelFrame::Paint() {
@@ -21,7 +21,7 @@ void TPanelFrame::Paint() {
 }
 
 void TPanelFrame::SetProperty(TFormReader& R, const TFormProperty& P) {
-  if (!BevelProperty(R, P, BevelOuter, BevelInner, BevelWidth, BorderWidth)) TCustomControl::SetProperty(R, P);
+  if (!Bevels.SetProperty(R, P)) TCustomControl::SetProperty(R, P);
 }
 
 TDoubleBufferedPanel::TDoubleBufferedPanel() : Buffer(1, 1, pf24bit), BufferCanvas(Buffer.Canvas()) {}

@@ -15,12 +15,9 @@ public:
 class TPanelFrame : public TCustomControl {
 public:
   TPanelFrame();
-  TBevelCut BevelInner = TBevelCut::bvNone;
-  TBevelCut BevelOuter = TBevelCut::bvNone;
-  int32_t BevelWidth = 1;
-  int32_t BorderWidth = 0;
+  TPanelBevels Bevels;  // both bevels none
   // The frame's thickness on one side.
-  int32_t FrameWidth() const { return PanelFrameWidth(BevelOuter, BevelInner, BevelWidth, BorderWidth); }
+  int32_t FrameWidth() const { return Bevels.FrameWidth(); }
   void SetProperty(TFormReader& Reader, const TFormProperty& Property) override;
 
 protected:

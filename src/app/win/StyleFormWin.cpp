@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "Bitmap.h"
 #include "Exceptions.h"
@@ -358,12 +359,25 @@ struct TDialogButton {
   bool Default, Cancel, Help;
 };
 
-// The width of a caption as a button shows it ("&" marks the accelerator).
-int32_t CaptionWidth(HDC DC, const std::string& Caption) {
-  RECT r{0, 0, 0, 0};
-  DrawTextA(DC, Caption.c_str(), static_cast<int>(Caption.size()), &r, DT_CALCRECT | DT_LEFT | DT_SINGLELINE);
-  return r.right - r.left;
-}
+// Measures captions in the message font, as the dialog's buttons show them.
+class TCaptionMeasure {
+public:
+  TCaptionMeasure() : screen_(nullptr) {
+    font_.AssignLogFont(NonClientMetrics().lfMessageFont);
+    select_.emplace(screen_.Get(), font_.Handle());
+  }
+  // "&" marks the accelerator and takes no room.
+  int32_t Width(const std::string& Caption) {
+    RECT r{0, 0, 0, 0};
+    DrawTextA(screen_.Get(), Caption.c_str(), static_cast<int>(Caption.size()), &r, DT_CALCRECT | DT_LEFT | DT_SINGLELINE);
+    return r.right - r.left;
+  }
+
+private:
+  TWindowDC screen_;
+  TFont font_;
+  std::optional<TSelectObject> select_;
+};
 
 TComponentPtr<TMessageForm> BuildDialog(const std::string& Msg, TMsgDlgType DlgType,
                                         const std::vector<TDialogButton>& Buttons,
@@ -431,15 +445,12 @@ TComponentPtr<TMessageForm> CreateMessageDialog(const std::string& Msg, TMsgDlgT
   int def = DefaultMsgDlgButton(Buttons), cancel = CancelMsgDlgButton(Buttons);
   std::vector<TDialogButton> buttons;
   std::vector<int32_t> widths;
-  TWindowDC screen(nullptr);
-  TFont font;
-  font.AssignLogFont(NonClientMetrics().lfMessageFont);
-  TSelectObject sel(screen.Get(), font.Handle());
+  TCaptionMeasure measure;
   for (int b = 0; b < MsgDlgBtnCount; ++b) {
     if (!(Buttons & (1u << b))) continue;
     auto btn = static_cast<TMsgDlgBtn>(b);
     std::string caption = LoadResString(MsgDlgButtonCaptionId(btn));
-    if (ButtonCaptionWidths[b] == 0) ButtonCaptionWidths[b] = CaptionWidth(screen.Get(), caption);
+    if (ButtonCaptionWidths[b] == 0) ButtonCaptionWidths[b] = measure.Width(caption);
     widths.push_back(ButtonCaptionWidths[b]);
     buttons.push_back({names[b], caption, MsgDlgButtonResult(btn), b == def, b == cancel, btn == mbHelp});
   }
@@ -452,12 +463,9 @@ TComponentPtr<TMessageForm> CreateCustomButtonDialog(const std::string& Msg, TMs
   int32_t cancel = ClampCancelNumber(CancelNumber, count);
   std::vector<TDialogButton> buttons;
   std::vector<int32_t> widths;
-  TWindowDC screen(nullptr);
-  TFont font;
-  font.AssignLogFont(NonClientMetrics().lfMessageFont);
-  TSelectObject sel(screen.Get(), font.Handle());
+  TCaptionMeasure measure;
   for (int32_t i = 0; i < count; ++i) {
-    widths.push_back(CaptionWidth(screen.Get(), Captions[i]));
+    widths.push_back(measure.Width(Captions[i]));
     buttons.push_back({"Button" + std::to_string(i + 1), Captions[i], -(i + 1), i == 0, i + 1 == cancel, false});
   }
   return BuildDialog(Msg, DlgType, buttons, widths);
