@@ -431,6 +431,10 @@ void TForm::Hide() {
 }
 
 void TForm::SetVisible(bool Value) {
+  if (Loading()) {
+    visible_ = Value;  // shown once the build is done
+    return;
+  }
   if (Value)
     Show();
   else

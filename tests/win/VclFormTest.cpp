@@ -259,6 +259,21 @@ TEST_F(VclForm, DescriptionErrorsNameTheLine) {
   }
 }
 
+class TPlainForm : public TForm {};
+
+TEST_F(VclForm, AVisibleDescriptionShowsOnceBuilt) {
+  auto form = MakeComponent<TPlainForm>();
+  form->LoadFromText("object Plain: TPlainForm\n  Visible = True\n  ClientSize = 120, 80\n"
+                     "  object Go: TButton\n    Bounds = 10, 20, 60, 25\n    Caption = \"&Go\"\n  end\nend\n",
+                     "PLAIN");
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  auto* go = dynamic_cast<TButton*>(form->FindComponent("Go"));
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(GetParent(go->Handle()), form->Handle());
+  EXPECT_EQ(go->BoundsRect(), (TBounds{10, 20, 60, 25}));
+  EXPECT_EQ(form->ClientWidth(), 120);
+}
+
 TEST_F(VclForm, TimersTick) {
   auto form = NewForm<TVclTestForm>();
   PumpFor(50);
