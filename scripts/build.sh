@@ -12,13 +12,13 @@ for tree in "${trees[@]}"; do
   args=(-G Ninja -S "$root" -B "$dir")
   case $tree in
     host) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-    asan) args+=(-DCMAKE_BUILD_TYPE=Debug -DGLIM_SANITIZE=ON) ;;
+    asan) args+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g" -DGLIM_SANITIZE=ON) ;;
     win32)
       jpeg=$("$root/scripts/build-deps.sh")
       args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
              -DGLIM_JPEG_ROOT="$jpeg") ;;
     *) echo "unknown tree: $tree" >&2; exit 2 ;;
   esac
-  [ -f "$dir/build.ninja" ] || cmake "${args[@]}" >/dev/null
+  cmake "${args[@]}" >/dev/null
   cmake --build "$dir" -j"$jobs"
 done
