@@ -1,5 +1,6 @@
 // Seeded test inputs: the same bytes on every host.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,18 +13,34 @@ inline std::vector<uint8_t> RandomBytes(size_t Size, uint32_t Seed) {
   return v;
 }
 
-// Words from a small vocabulary with spaces and line breaks: compresses like prose.
+// Prose-like text: 2,000 made-up words drawn with Zipf's law, with capitals, punctuation
+// and line breaks, so that it compresses about as well as real text.
 inline std::vector<uint8_t> TextBytes(size_t Size, uint32_t Seed) {
-  static const char* const words[] = {"the", "image", "morph", "of", "and", "marker", "points", "a", "to",
-                                      "triangle", "mesh", "frame", "colour", "is", "in", "window", "with",
-                                      "animation", "project", "file", "warp", "each", "pair", "that"};
+  static const char* const syllables[] = {"ka", "mor", "en", "ti", "lu", "sa", "the", "ro", "in", "ve", "an", "qua",
+                                          "pe", "dis", "ol", "na", "gri", "ce", "um", "bo", "ly", "st", "er", "ion"};
   std::mt19937 gen(Seed);
+  std::vector<std::string> words(2000);
+  for (std::string& w : words)
+    for (uint32_t n = 1 + gen() % 3; n > 0; --n) w += syllables[gen() % (sizeof syllables / sizeof *syllables)];
+  std::vector<double> cumulative(words.size());
+  double total = 0;
+  for (size_t i = 0; i < words.size(); ++i) cumulative[i] = total += 1.0 / double(i + 1);
+  auto pick = [&](std::mt19937& g) {
+    const double x = double(g()) / 4294967296.0 * total;
+    return size_t(std::upper_bound(cumulative.begin(), cumulative.end() - 1, x) - cumulative.begin());
+  };
   std::vector<uint8_t> v;
-  v.reserve(Size + 16);
+  v.reserve(Size + 64);
+  bool sentenceStart = true;
   while (v.size() < Size) {
-    const std::string w = words[gen() % (sizeof words / sizeof *words)];
+    std::string w = words[pick(gen)];
+    if (sentenceStart) w[0] = char(w[0] - 'a' + 'A');
     v.insert(v.end(), w.begin(), w.end());
-    v.push_back(gen() % 13 == 0 ? '\n' : ' ');
+    const uint32_t r = gen() % 40;
+    sentenceStart = r < 3;
+    if (r < 3) v.push_back('.');
+    if (r == 3) v.push_back(',');
+    v.push_back(r == 4 ? '\n' : ' ');
   }
   v.resize(Size);
   return v;

@@ -59,7 +59,7 @@ public:
   }
   int32_t Read(void* Buffer, int32_t Count) override {
     ++Reads;
-    const int32_t n = int32_t(std::min<int64_t>({int64_t(Data.size()) - int64_t(Position), std::max(Count, 0), MaxPerRead}));
+    const int32_t n = int32_t(std::min<int64_t>(std::min<int64_t>(int64_t(Data.size() - Position), MaxPerRead), std::max(Count, 0)));
     if (n > 0) std::memcpy(Buffer, Data.data() + Position, size_t(n));
     Position += size_t(n);
     if (n < Count && StrictIO) throw EInOutError("Read less than expected");

@@ -46,6 +46,8 @@ public:
     BitCount &= 7;
     if (Next >= Limit) Drain();
   }
+  // Bits put since the last Settle, plus up to 7 left by it.
+  unsigned PendingBits() const { return BitCount; }
   // Hands the buffered whole bytes to the sink; the bits of a partial byte stay.
   void Drain();
   // Completes a partial byte with 0 bits and hands everything to the sink.
@@ -114,6 +116,8 @@ public:
   // how many arrived.
   int32_t ReadBytes(uint8_t* Dest, int32_t Count);
 
+  // With the buffer used up: reads more (read-ahead) or one byte; false at the end.
+  bool Fill();
   // Read-ahead: keeps the unread bytes and reads more behind them, as far as the source
   // has bytes. False when nothing was added.
   bool TopUp();
@@ -132,8 +136,6 @@ public:
   const uint8_t* End;
 
 private:
-  bool Fill();
-
   TBaseStream& Source;
   TSeekableStream* Seekable;
   std::unique_ptr<uint8_t[]> Buffer;

@@ -37,7 +37,7 @@ int32_t TDeflateStream::Read(void* Buffer, int32_t Count) {
   if (!Decoder) throw EInOutError(LoadResString(SDeflateCannotRead));
   if (Count <= 0) return 0;
   const int32_t n = Decoder->Read(static_cast<uint8_t*>(Buffer), Count);
-  if (n < Count && StrictIO) throw EInOutError(LoadResString(SDeflateReadLess));
+  if (n < Count && StrictIO) throw EInOutError(LoadResString(SReadLessThanExpected));
   return n;
 }
 

@@ -62,20 +62,6 @@ void TDeflateWriter::StartBlock() {
   std::fill(std::begin(DistFreq), std::end(DistFreq), 0u);
 }
 
-void TDeflateWriter::AddLiteral(uint8_t Byte) {
-  Tokens[TokenCount++] = {Byte, 0};
-  ++LitFreq[Byte];
-  ++CountedTokens;
-}
-
-void TDeflateWriter::AddMatch(int32_t Length, int32_t Dist) {
-  Tokens[TokenCount++] = {uint16_t(Length), uint16_t(Dist)};
-  const uint32_t ls = LengthSymbol[Length], ds = DistSymbol(uint32_t(Dist));
-  ++LitFreq[257 + ls];
-  ++DistFreq[ds];
-  CountedTokens += 2 + (LengthExtra[ls] != 0) + (DistExtra[ds] != 0);
-}
-
 void TDeflateWriter::EmitBlock(bool Final) {
   Out.Put(Final ? 1 : 0, 1);
   Out.Put(2, 2);
@@ -132,19 +118,23 @@ void TDeflateWriter::EmitBlock(bool Final) {
     Out.Settle();
   }
 
+  // A literal takes at most 15 bits, a match 48: settled before 56 bits are pending.
   for (int32_t i = 0; i < TokenCount; ++i) {
     const TToken t = Tokens[i];
     if (t.Dist == 0) {
       PutCode(Out, lit.Codes[t.Length]);
+      if (Out.PendingBits() > 41) Out.Settle();
     } else {
+      Out.Settle();
       const uint32_t ls = LengthSymbol[t.Length], ds = DistSymbol(t.Dist);
       PutCode(Out, lit.Codes[257 + ls]);
       Out.Put(t.Length - LengthBase[ls], LengthExtra[ls]);
       PutCode(Out, dist.Codes[ds]);
       Out.Put(t.Dist - DistBase[ds], DistExtra[ds]);
+      Out.Settle();
     }
-    Out.Settle();
   }
+  Out.Settle();
   PutCode(Out, lit.Codes[EndOfBlock]);
   Out.Settle();
   InBlock = false;

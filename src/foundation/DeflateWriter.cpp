@@ -11,6 +11,17 @@ namespace {
 constexpr int32_t Empty = -(1 << 30);  // a position so far back that it ends every search
 constexpr int32_t RebaseAt = 1 << 30;
 constexpr int32_t PrevMask = WindowSize - 1;
+constexpr int32_t HashBits = 16;
+
+inline uint32_t LoadLE32(const uint8_t* P) {
+  uint32_t v;
+  std::memcpy(&v, P, 4);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  return v;
+}
+// The three bytes at P as one value (the fourth byte read is dropped).
+inline uint32_t Load3(const uint8_t* P) { return LoadLE32(P) & 0xFFFFFF; }
+inline uint32_t Hash3(uint32_t Bytes) { return (Bytes * 2654435761u) >> (32 - HashBits); }
 
 // Bytes equal from offset 2 on (the key covers 0 and 1), at most Limit.
 inline int32_t MatchLength(const uint8_t* A, const uint8_t* B, int32_t Limit) {
@@ -25,14 +36,16 @@ inline int32_t MatchLength(const uint8_t* A, const uint8_t* B, int32_t Limit) {
 
 }  // namespace
 
-// The input buffer has room for one 8-byte compare beyond its end.
+// The input buffer has room for an 8-byte load beyond its end.
 TDeflateWriter::TDeflateWriter(TBitWriter& Out)
     : Out(Out),
       Buffer(new uint8_t[BufferSize + 16]()),
-      Head(new int32_t[65536]),
+      KeyCount(new uint16_t[65536]()),
+      KeySeq(new uint16_t[WindowSize]()),
+      Head(new int32_t[1 << HashBits]),
       Prev(new int32_t[WindowSize]),
       Tokens(new TToken[MaxTokensPerBlock + 8]) {
-  std::fill_n(Head.get(), 65536, Empty);
+  std::fill_n(Head.get(), 1 << HashBits, Empty);
   std::fill_n(Prev.get(), WindowSize, Empty);
 }
 
@@ -46,8 +59,7 @@ void TDeflateWriter::Write(const uint8_t* Data, int32_t Count) {
     Count -= n;
     while (End - Pos >= MaxMatch) {
       if (!InBlock) StartBlock();
-      CollectGroup();
-      if (CountedTokens > MaxTokensPerBlock) EmitBlock(false);
+      if (Collect(MaxMatch)) EmitBlock(false);
     }
   }
 }
@@ -56,41 +68,75 @@ void TDeflateWriter::Flush(bool Final) {
   bool last = Final;
   while (End > Pos || InBlock || last) {
     if (!InBlock) StartBlock();
-    bool emitted = false;
-    while (End - Pos >= MinMatch) {
-      CollectGroup();
-      if (CountedTokens > MaxTokensPerBlock) {
-        const bool final = last && End == Pos;
-        EmitBlock(final);
-        last = last && !final;
-        emitted = true;
-        break;
-      }
+    if (Collect(MinMatch)) {
+      const bool final = last && End == Pos;
+      EmitBlock(final);
+      last = last && !final;
+      continue;
     }
-    if (!emitted) {
-      while (Pos < End) {
-        AddLiteral(Buffer[Pos]);
-        Advance(1);
-      }
-      EmitBlock(last);
-      last = false;
+    for (; Pos < End; ++Pos, ++RelPos) {
+      AddLiteral(Buffer[Pos]);
+      Enter(Pos, Pos + 1, RelPos);
     }
+    EmitBlock(last);
+    last = false;
   }
 }
 
-// One token group at Pos: the longest match among the key's candidates, or a literal.
-void TDeflateWriter::CollectGroup() {
-  const uint8_t* cur = Buffer.get() + Pos;
-  const int32_t limit = std::min(End - Pos, MaxMatch);
-  int32_t best = 2, bestDist = 0;
-  int32_t p = Head[cur[0] | cur[1] << 8];
-  for (int32_t i = 0; i < MaxCandidates; ++i) {
-    // p is where the key's second byte stood, so the match starts at p - 1.
-    const int32_t dist = RelPos - p + 1;
-    if (dist > WindowSize) break;
-    const uint8_t* match = cur - dist;
-    // Only a candidate that also matches at offset best can be longer.
-    if (match[best] == cur[best]) {
+// Enters the positions From ... To - 1 (relative position Rel for From) under their keys,
+// each with the byte before it; a position whose third byte has not arrived waits.
+inline void TDeflateWriter::Enter(int32_t From, int32_t To, int32_t Rel) {
+  const uint8_t* const b = Buffer.get();
+  uint16_t* const keyCount = KeyCount.get();
+  uint16_t* const keySeq = KeySeq.get();
+  int32_t* const head = Head.get();
+  int32_t* const prev = Prev.get();
+  const int32_t chained = std::min(To, End - 1);
+  int32_t i = From, rel = Rel;
+  for (; i < chained; ++i, ++rel) {
+    const uint32_t bytes = Load3(b + i - 1);
+    keySeq[rel & PrevMask] = ++keyCount[bytes & 0xFFFF];
+    int32_t& h = head[Hash3(bytes)];
+    prev[rel & PrevMask] = h;
+    h = rel;
+  }
+  if (i < To) {
+    keySeq[rel & PrevMask] = ++keyCount[b[i - 1] | b[i] << 8];
+    Deferred = i;
+    DeferredRel = rel;
+  }
+}
+
+// Token groups while at least MinPending bytes wait: at each position the longest match
+// among the key's candidates, or a literal. True when the block has reached its token limit.
+bool TDeflateWriter::Collect(int32_t MinPending) {
+  const uint8_t* const b = Buffer.get();
+  const int32_t* const head = Head.get();
+  const int32_t* const prev = Prev.get();
+  const uint16_t* const keyCount = KeyCount.get();
+  const uint16_t* const keySeq = KeySeq.get();
+  const int32_t end = End;
+  int32_t pos = Pos, rel = RelPos;
+  if (Deferred >= 0) {
+    Chain(Deferred, DeferredRel);
+    Deferred = -1;
+  }
+  bool full = false;
+  while (end - pos >= MinPending) {
+    const uint8_t* cur = b + pos;
+    const int32_t limit = std::min(end - pos, MaxMatch);
+    const uint32_t cur3 = Load3(cur);
+    int32_t best = 2, bestDist = 0;
+    for (int32_t p = head[Hash3(cur3)];; p = prev[p & PrevMask]) {
+      // p is where the key's second byte stood, so the match starts at p - 1.
+      const int32_t dist = rel - p + 1;
+      if (dist > WindowSize) break;
+      const uint8_t* match = cur - dist;
+      const uint32_t match3 = Load3(match);
+      if (((match3 ^ cur3) & 0xFFFF) != 0) continue;  // another key with the same hash
+      if (uint16_t(keyCount[cur3 & 0xFFFF] - keySeq[p & PrevMask]) >= MaxCandidates) break;
+      // Only a candidate that matches the third byte and the byte at offset best can be longer.
+      if (match3 != cur3 || match[best] != cur[best]) continue;
       const int32_t len = MatchLength(match, cur, limit);
       if (len > best) {
         best = len;
@@ -98,31 +144,35 @@ void TDeflateWriter::CollectGroup() {
         if (len >= limit) break;
       }
     }
-    p = Prev[p & PrevMask];
+    int32_t n = 1;
+    if (best >= MinMatch) {
+      AddMatch(best, bestDist);
+      n = best;
+    } else {
+      AddLiteral(cur[0]);
+    }
+    // The stream's very first byte has no byte before it to form a key with.
+    if (pos == 0 && BufferBase == 0)
+      Enter(1, n, 1);
+    else
+      Enter(pos, pos + n, rel);
+    pos += n;
+    rel += n;
+    if (CountedTokens > MaxTokensPerBlock) {
+      full = true;
+      break;
+    }
   }
-  if (best >= MinMatch) {
-    AddMatch(best, bestDist);
-    Advance(best);
-  } else {
-    AddLiteral(cur[0]);
-    Advance(1);
-  }
+  Pos = pos;
+  RelPos = rel;
+  return full;
 }
 
-// Enters each passed byte, with the one before it, under its key; the stream's very first
-// byte has none before it.
-void TDeflateWriter::Advance(int32_t Count) {
-  const uint8_t* b = Buffer.get();
-  int32_t i = Pos, rel = RelPos;
-  const int32_t end = Pos + Count;
-  if (i == 0 && BufferBase == 0) ++i, ++rel;
-  for (; i < end; ++i, ++rel) {
-    int32_t& head = Head[b[i - 1] | b[i] << 8];
-    Prev[rel & PrevMask] = head;
-    head = rel;
-  }
-  Pos = end;
-  RelPos += Count;
+// Links a waiting position into the chain of its three bytes (Index - 1 ... Index + 1).
+void TDeflateWriter::Chain(int32_t Index, int32_t Rel) {
+  int32_t& h = Head[Hash3(Load3(Buffer.get() + Index - 1))];
+  Prev[Rel & PrevMask] = h;
+  h = Rel;
 }
 
 // Makes room for input, keeping the 32 KB before Pos. Tokens are made whenever 258 bytes
@@ -133,6 +183,7 @@ void TDeflateWriter::Slide() {
   Pos -= shift;
   End -= shift;
   BufferBase += shift;
+  if (Deferred >= 0) Deferred -= shift;
   if (RelPos >= RebaseAt) Rebase();
 }
 
@@ -141,7 +192,8 @@ void TDeflateWriter::Slide() {
 void TDeflateWriter::Rebase() {
   const int32_t delta = (RelPos - 2 * WindowSize) & ~PrevMask;
   auto move = [delta](int32_t& p) { p = p >= delta ? p - delta : Empty; };
-  std::for_each(Head.get(), Head.get() + 65536, move);
+  std::for_each(Head.get(), Head.get() + (1 << HashBits), move);
   std::for_each(Prev.get(), Prev.get() + WindowSize, move);
   RelPos -= delta;
+  DeferredRel -= delta;
 }

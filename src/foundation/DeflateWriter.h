@@ -30,14 +30,25 @@ private:
   };
 
   // Match finder (DeflateWriter.cpp).
-  void CollectGroup();
-  void Advance(int32_t Count);
+  bool Collect(int32_t MinPending);
+  void Enter(int32_t From, int32_t To, int32_t Rel);
+  void Chain(int32_t Index, int32_t Rel);
   void Slide();
   void Rebase();
   // Blocks (DeflateBlock.cpp).
   void StartBlock();
-  void AddLiteral(uint8_t Byte);
-  void AddMatch(int32_t Length, int32_t Dist);
+  void AddLiteral(uint8_t Byte) {
+    Tokens[TokenCount++] = {Byte, 0};
+    ++LitFreq[Byte];
+    ++CountedTokens;
+  }
+  void AddMatch(int32_t Length, int32_t Dist) {
+    Tokens[TokenCount++] = {uint16_t(Length), uint16_t(Dist)};
+    const uint32_t ls = deflate::LengthSymbol[Length], ds = deflate::DistSymbol(uint32_t(Dist));
+    ++LitFreq[257 + ls];
+    ++DistFreq[ds];
+    CountedTokens += 2 + (deflate::LengthExtra[ls] != 0) + (deflate::DistExtra[ds] != 0);
+  }
   void EmitBlock(bool Final);
 
   static constexpr int32_t MaxCandidates = 64;
@@ -51,12 +62,23 @@ private:
   int32_t Pos = 0;
   int32_t End = 0;
   int64_t BufferBase = 0;
-  // Head[key] is the newest position whose byte and the one before it form key; Prev links
-  // each position to the previous one with its key. Positions are kept relative to an origin
-  // that moves on every 2^30 bytes; RelPos is Pos's.
+  // The candidates of a position are the 64 most recent positions with its two-byte key
+  // (within 32 KB). Only those that also match the third byte can win, so the search walks
+  // a chain of three-byte hashes instead and tells a candidate's rank among its two-byte
+  // key's positions from per-key counters: KeyCount[key] counts the key's positions,
+  // KeySeq[position] is that count when the position entered. A position p stands for the
+  // match that starts at p - 1 (p holds the key's second byte). Positions are kept relative
+  // to an origin that moves on every 2^30 bytes; RelPos is Pos's.
+  // (16 bits suffice: within 32 KB fewer than 65,536 positions follow a candidate.)
+  std::unique_ptr<uint16_t[]> KeyCount;
+  std::unique_ptr<uint16_t[]> KeySeq;
   std::unique_ptr<int32_t[]> Head;
   std::unique_ptr<int32_t[]> Prev;
   int32_t RelPos = 0;
+  // The newest position waits for its third byte before it joins its hash chain.
+  int32_t Deferred = -1;  // buffer index, or -1
+  int32_t DeferredRel = 0;
+
   // The block being collected.
   bool InBlock = false;
   std::unique_ptr<TToken[]> Tokens;

@@ -52,25 +52,41 @@ void MakeOptimalCodeLengths(THuffmanCodeTable& Table, uint32_t* Freq, int32_t Ma
   std::fill_n(codeSize, n, 0);
   std::fill_n(others, n, -1);
 
-  // K.2: join the two least frequent groups until one is left; ties go to the later symbol.
-  for (;;) {
-    int32_t v1 = -1, v2 = -1;
-    for (int32_t s = 0; s < n; ++s) {
-      if (Freq[s] == 0) continue;
-      if (v1 < 0 || Freq[s] <= Freq[v1]) {
-        v2 = v1;
-        v1 = s;
-      } else if (v2 < 0 || Freq[s] <= Freq[v2]) {
-        v2 = s;
-      }
+  // K.2: join the two least frequent groups until one is left. The scan of K.2 takes the
+  // two smallest in the order (frequency, later symbol first); a heap in that order picks
+  // the same pair every round.
+  int32_t heap[N];
+  int32_t size = 0;
+  auto before = [Freq](int32_t a, int32_t b) { return Freq[a] < Freq[b] || (Freq[a] == Freq[b] && a > b); };
+  auto push = [&](int32_t v) {
+    int32_t i = size++;
+    for (; i > 0 && before(v, heap[(i - 1) / 2]); i = (i - 1) / 2) heap[i] = heap[(i - 1) / 2];
+    heap[i] = v;
+  };
+  auto pop = [&] {
+    const int32_t top = heap[0], last = heap[--size];
+    int32_t i = 0;
+    for (int32_t c; (c = 2 * i + 1) < size; i = c) {
+      if (c + 1 < size && before(heap[c + 1], heap[c])) ++c;
+      if (!before(heap[c], last)) break;
+      heap[i] = heap[c];
     }
-    if (v1 < 0) return;
-    if (v2 < 0) {
-      if (codeSize[v1] == 0) codeSize[v1] = 1;
+    heap[i] = last;
+    return top;
+  };
+  for (int32_t s = 0; s < n; ++s)
+    if (Freq[s] != 0) push(s);
+  if (size == 0) return;
+  for (;;) {
+    int32_t v1 = pop();
+    if (size == 0) {
+      if (codeSize[v1] == 0) codeSize[v1] = 1;  // a lone symbol gets a 1-bit code
       break;
     }
+    int32_t v2 = pop();
     Freq[v1] += Freq[v2];
     Freq[v2] = 0;
+    push(v1);
     ++codeSize[v1];
     while (others[v1] >= 0) ++codeSize[v1 = others[v1]];
     others[v1] = v2;

@@ -11,6 +11,11 @@ namespace {
 
 constexpr uint32_t Mask(unsigned Bits) { return (1u << Bits) - 1; }
 
+// The subtable entry that a primary entry points to.
+inline uint32_t Resolve(const uint32_t* Table, uint32_t Entry, uint64_t Bits, unsigned PrimaryBits) {
+  return Table[((Entry >> 16) & 0x7FFF) + ((uint32_t(Bits) >> PrimaryBits) & Mask((Entry >> 8) & 15))];
+}
+
 // Copies a match byte by byte where it overlaps itself by less than 8 bytes, else 8 bytes at
 // a time (writing up to 7 bytes beyond the end, which the window has room for).
 inline uint8_t* CopyMatch(uint8_t* Out, uint32_t Dist, uint32_t Length) {
@@ -33,9 +38,11 @@ inline uint8_t* CopyMatch(uint8_t* Out, uint32_t Dist, uint32_t Length) {
 
 }  // namespace
 
+// The window is never read where nothing was decoded (distances are checked against the
+// output so far), so it needs no clearing.
 TInflater::TInflater(TBitReader& In)
     : In(In),
-      Window(new uint8_t[DecodeEnd + deflate::MaxMatch + 16]()),
+      Window(std::make_unique_for_overwrite<uint8_t[]>(DecodeEnd + deflate::MaxMatch + 16)),
       LitLenTable(new uint32_t[LitLenTableSize]),
       DistTable(new uint32_t[DistTableSize]) {}
 
@@ -50,6 +57,10 @@ int32_t TInflater::Read(uint8_t* Buffer, int32_t Count) {
       continue;
     }
     if (State == TState::Ended) break;
+    if (State == TState::Stored) {
+      got += CopyStored(Buffer + got, Count - got);
+      continue;
+    }
     if (Pos >= DecodeEnd) {
       std::memmove(Window.get(), Window.get() + Pos - History, History);
       Pos = Delivered = History;
@@ -57,9 +68,8 @@ int32_t TInflater::Read(uint8_t* Buffer, int32_t Count) {
     const int32_t limit = int32_t(std::min<int64_t>(DecodeEnd, int64_t(Pos) + (Count - got)));
     switch (State) {
       case TState::Header: ReadHeader(); break;
-      case TState::Stored: DecodeStored(limit); break;
       case TState::Huffman: DecodeHuffman(limit); break;
-      case TState::Ended: break;
+      default: break;
     }
   }
   return got;
@@ -82,6 +92,8 @@ void TInflater::ReadHeader() {
     case 1:
       LitLen = FixedLitLenTable();
       Dist = FixedDistTable();
+      LitLenShortest = FixedLitLenShortest;
+      DistShortest = FixedDistShortest;
       State = TState::Huffman;
       break;
     case 2:
@@ -109,7 +121,7 @@ void TInflater::ReadDynamicCodes() {
   uint8_t lengths[286 + 32];
   const int32_t total = hlit + hdist;
   for (int32_t i = 0; i < total;) {
-    const uint32_t sym = DecodeSymbol(clTable, CodeLengthBits) >> 16;
+    const uint32_t sym = (DecodeSymbol(clTable, CodeLengthBits) >> 16) & 0xFF;
     if (sym < 16) {
       lengths[i++] = uint8_t(sym);
       continue;
@@ -136,8 +148,8 @@ void TInflater::ReadDynamicCodes() {
   uint8_t litLengths[deflate::LitLenSymbols] = {}, distLengths[deflate::DistSymbols] = {};
   std::copy_n(lengths, hlit, litLengths);
   std::copy_n(lengths + hlit, hdist, distLengths);
-  if (!BuildDecodeTable(LitLenTable.get(), TAlphabet::LitLen, litLengths) ||
-      !BuildDecodeTable(DistTable.get(), TAlphabet::Dist, distLengths))
+  if (!BuildDecodeTable(LitLenTable.get(), TAlphabet::LitLen, litLengths, &LitLenShortest) ||
+      !BuildDecodeTable(DistTable.get(), TAlphabet::Dist, distLengths, &DistShortest))
     RaiseCompressedDataError();
   LitLen = LitLenTable.get();
   Dist = DistTable.get();
@@ -153,35 +165,31 @@ void TInflater::EndBlock() {
   }
 }
 
-void TInflater::DecodeStored(int32_t Limit) {
-  const int32_t n = std::min(StoredLeft, Limit - Pos);
-  if (In.ReadBytes(Window.get() + Pos, n) != n) RaiseCompressedDataError();
-  Pos += n;
+// Stored bytes go straight to the caller; the window keeps the last 32 KB of them.
+int32_t TInflater::CopyStored(uint8_t* Buffer, int32_t Count) {
+  const int32_t n = std::min(StoredLeft, Count);
+  if (In.ReadBytes(Buffer, n) != n) RaiseCompressedDataError();
   StoredLeft -= n;
-  if (StoredLeft == 0) EndBlock();
-}
-
-void TInflater::DecodeHuffman(int32_t Limit) {
-  uint8_t* out = Window.get() + Pos;
-  const uint8_t* const stop = Window.get() + Limit;
-  bool ended = false;
-  while (!ended && out < stop) {
-    if (In.End - In.Next < 8 && In.ReadsAhead() && !In.SourceDry()) In.TopUp();
-    ended = In.End - In.Next >= 8 ? DecodeFast(out, stop) : DecodeCareful(out);
+  const int32_t k = std::min(n, History);
+  if (Pos + k > DecodeEnd) {
+    const int32_t keep = History - k;
+    std::memmove(Window.get(), Window.get() + Pos - keep, size_t(keep));
+    Pos = keep;
   }
-  Pos = int32_t(out - Window.get());
-  if (ended) EndBlock();
+  std::memcpy(Window.get() + Pos, Buffer + n - k, size_t(k));
+  Pos += k;
+  Delivered = Pos;
+  if (StoredLeft == 0) EndBlock();
+  return n;
 }
 
-// A symbol whose code the held bits complete, loading bytes one at a time as far as needed;
-// zero bits above BitCount never complete a code wrongly, since codes are prefix-free.
+// One symbol, loading bytes one at a time as far as its code needs (see DecodeCareful).
 uint32_t TInflater::DecodeSymbol(const uint32_t* Table, unsigned PrimaryBits) {
   for (;;) {
     uint32_t e = Table[In.Bits & Mask(PrimaryBits)];
-    if (e & kSub) e = Table[(e >> 16) + ((In.Bits >> PrimaryBits) & Mask((e >> 4) & 15))];
-    const unsigned len = e & 15;
-    if ((e & kValid) && len <= In.BitCount) {
-      In.Drop(len);
+    if (e & kSub) e = Resolve(Table, e, In.Bits, PrimaryBits);
+    if ((e & kValid) && (e & 0xFF) <= In.BitCount) {
+      In.Drop(e & 0xFF);
       return e;
     }
     if ((!(e & kValid) && In.BitCount >= unsigned(deflate::MaxCodeBits)) || !In.LoadByte())
@@ -189,26 +197,98 @@ uint32_t TInflater::DecodeSymbol(const uint32_t* Table, unsigned PrimaryBits) {
   }
 }
 
-bool TInflater::DecodeCareful(uint8_t*& Out) {
-  uint32_t e = DecodeSymbol(LitLen, LitLenBits);
-  if (e & kLiteral) {
-    *Out++ = uint8_t(e >> 16);
-    return false;
+void TInflater::DecodeHuffman(int32_t Limit) {
+  uint8_t* out = Window.get() + Pos;
+  const uint8_t* const stop = Window.get() + Limit;
+  bool ended = false;
+  while (!ended && out < stop) {
+    if (In.End - In.Next < FastInput && In.ReadsAhead() && !In.SourceDry()) In.TopUp();
+    ended = In.End - In.Next >= FastInput ? DecodeFast(out, stop) : DecodeCareful(out, stop);
   }
-  if (e & kEnd) return true;
-  unsigned extra = (e >> 4) & 15;
-  In.Need(extra);
-  const uint32_t length = (e >> 16) + In.Take(extra);
-  e = DecodeSymbol(Dist, DistBits);
-  extra = (e >> 4) & 15;
-  In.Need(extra);
-  const uint32_t dist = (e >> 16) + In.Take(extra);
-  if (dist > uint32_t(Out - Window.get())) RaiseCompressedDataError();
-  // Byte by byte, so that a match overlapping itself repeats the bytes just written.
-  const uint8_t* src = Out - dist;
-  for (uint32_t i = 0; i < length; ++i) Out[i] = src[i];
-  Out += length;
-  return false;
+  Pos = int32_t(out - Window.get());
+  if (ended) EndBlock();
+}
+
+// Symbols whose codes the held bits complete, loading input bytes one at a time as far as
+// needed. The bits above the count are 0 here, and zeros never complete a code wrongly,
+// since codes are prefix-free. Returns at the end of the block, at Stop, or when read-ahead
+// has brought enough input for the fast loop; true at the end of the block.
+bool TInflater::DecodeCareful(uint8_t*& Out, const uint8_t* Stop) {
+  uint64_t bits = In.Bits;
+  unsigned count = In.BitCount;
+  const uint8_t* next = In.Next;
+  const uint8_t* end = In.End;
+  uint8_t* out = Out;
+  const bool readsAhead = In.ReadsAhead();
+  auto sync = [&] {
+    In.Bits = bits;
+    In.BitCount = count;
+    In.Next = next;
+    In.End = end;
+    Out = out;
+  };
+  auto load = [&] {
+    if (next == end) {
+      In.Next = next;
+      if (!In.Fill()) {
+        sync();
+        RaiseCompressedDataError();
+      }
+      next = In.Next;
+      end = In.End;
+    }
+    bits |= uint64_t(*next++) << count;
+    count += 8;
+  };
+  // The entry of the next symbol with all its bits (code and extra bits) loaded; the bits
+  // of the shortest code are loaded before the first look.
+  auto symbol = [&](const uint32_t* table, unsigned primaryBits, unsigned shortest) {
+    while (count < shortest) load();
+    for (;;) {
+      uint32_t e = table[bits & Mask(primaryBits)];
+      if (e & kSub) e = Resolve(table, e, bits, primaryBits);
+      if ((e & kValid) && (e & 0xFF) <= count) return e;
+      if (!(e & kValid) && count >= unsigned(deflate::MaxCodeBits)) {
+        sync();
+        RaiseCompressedDataError();
+      }
+      load();
+    }
+  };
+  auto drop = [&](uint32_t e) {
+    bits >>= (e & 0xFF);
+    count -= (e & 0xFF);
+  };
+
+  bool ended = false;
+  while (out < Stop && !(readsAhead && end - next >= FastInput)) {
+    const uint32_t e = symbol(LitLen, LitLenBits, LitLenShortest);
+    if (IsLiteral(e)) {
+      drop(e);
+      *out++ = uint8_t(e >> 16);
+      continue;
+    }
+    if (e & kEnd) {
+      drop(e);
+      ended = true;
+      break;
+    }
+    const uint32_t length = EntryValue(e, bits);
+    drop(e);
+    const uint32_t d = symbol(Dist, DistBits, DistShortest);
+    const uint32_t dist = EntryValue(d, bits);
+    drop(d);
+    if (dist > uint32_t(out - Window.get())) {
+      sync();
+      RaiseCompressedDataError();
+    }
+    // Byte by byte, so that a match overlapping itself repeats the bytes just written.
+    const uint8_t* src = out - dist;
+    for (uint32_t i = 0; i < length; ++i) out[i] = src[i];
+    out += length;
+  }
+  sync();
+  return ended;
 }
 
 // Refills to at least 56 bits per step, enough for the longest length and distance with
@@ -224,52 +304,52 @@ bool TInflater::DecodeFast(uint8_t*& Out, const uint8_t* Stop) {
   const uint8_t* const end = In.End;
   uint8_t* out = Out;
   bool ended = false;
-
-  auto lookup = [&](const uint32_t* table, unsigned primaryBits) {
-    uint32_t e = table[bits & Mask(primaryBits)];
-    if (e & kSub) e = table[(e >> 16) + ((bits >> primaryBits) & Mask((e >> 4) & 15))];
-    return e;
-  };
-  auto drop = [&](unsigned n) {
-    bits >>= n;
-    count -= n;
+  auto drop = [&](uint32_t e) {
+    bits >>= uint8_t(e);
+    count -= uint8_t(e);
   };
 
-  while (out < Stop && end - next >= 8) {
+  while (out < Stop && end - next >= FastInput) {
     bits |= LoadLE64(next) << count;
     next += (63 - count) >> 3;
     count |= 56;
-    uint32_t e = lookup(lit, LitLenBits);
-    if (e & kLiteral) {
+    uint32_t e = lit[bits & Mask(LitLenBits)];
+    if (IsLiteral(e)) {
       // Up to three literals per refill: each takes at most 15 of the 56 bits.
-      drop(e & 15);
+      drop(e);
       *out++ = uint8_t(e >> 16);
-      e = lookup(lit, LitLenBits);
-      if (!(e & kLiteral)) continue;
-      drop(e & 15);
+      e = lit[bits & Mask(LitLenBits)];
+      if (!IsLiteral(e)) continue;
+      drop(e);
       *out++ = uint8_t(e >> 16);
-      e = lookup(lit, LitLenBits);
-      if (!(e & kLiteral)) continue;
-      drop(e & 15);
+      e = lit[bits & Mask(LitLenBits)];
+      if (!IsLiteral(e)) continue;
+      drop(e);
       *out++ = uint8_t(e >> 16);
       continue;
     }
+    if (e & kSub) {
+      e = Resolve(lit, e, bits, LitLenBits);
+      if (IsLiteral(e)) {
+        drop(e);
+        *out++ = uint8_t(e >> 16);
+        continue;
+      }
+    }
     if (e & kValue) {
-      unsigned len = e & 15, extra = (e >> 4) & 15;
-      const uint32_t length = (e >> 16) + (uint32_t(bits >> len) & Mask(extra));
-      drop(len + extra);
-      e = lookup(dist, DistBits);
-      if (!(e & kValue)) RaiseCompressedDataError();
-      len = e & 15;
-      extra = (e >> 4) & 15;
-      const uint32_t d = (e >> 16) + (uint32_t(bits >> len) & Mask(extra));
-      drop(len + extra);
-      if (d > uint32_t(out - windowStart)) RaiseCompressedDataError();
-      out = CopyMatch(out, d, length);
+      const uint32_t length = EntryValue(e, bits);
+      drop(e);
+      uint32_t d = dist[bits & Mask(DistBits)];
+      if (d & kSub) d = Resolve(dist, d, bits, DistBits);
+      if (!(d & kValue)) RaiseCompressedDataError();
+      const uint32_t distance = EntryValue(d, bits);
+      drop(d);
+      if (distance > uint32_t(out - windowStart)) RaiseCompressedDataError();
+      out = CopyMatch(out, distance, length);
       continue;
     }
     if (!(e & kEnd)) RaiseCompressedDataError();
-    drop(e & 15);
+    drop(e);
     ended = true;
     break;
   }

@@ -27,18 +27,19 @@ private:
   void ReadHeader();
   void ReadDynamicCodes();
   void EndBlock();
-  void DecodeStored(int32_t Limit);
+  int32_t CopyStored(uint8_t* Buffer, int32_t Count);
   void DecodeHuffman(int32_t Limit);
-  // The hot loop, while 8 input bytes are buffered; true at the end of the block.
+  // The hot loop, while FastInput bytes are buffered; true at the end of the block.
   bool DecodeFast(uint8_t*& Out, const uint8_t* Stop);
-  // One symbol, taking input bytes one at a time; true at the end of the block.
-  bool DecodeCareful(uint8_t*& Out);
+  // Taking input bytes one at a time; true at the end of the block.
+  bool DecodeCareful(uint8_t*& Out, const uint8_t* Stop);
   uint32_t DecodeSymbol(const uint32_t* Table, unsigned PrimaryBits);
 
   // Window: 32 KB of history, room to decode into, and room for one match and an 8-byte
   // copy beyond that.
   static constexpr int32_t History = 32768;
   static constexpr int32_t DecodeEnd = History + 65536;
+  static constexpr int32_t FastInput = 8;
 
   TBitReader& In;
   std::unique_ptr<uint8_t[]> Window;
@@ -49,6 +50,8 @@ private:
   int32_t StoredLeft = 0;
   const uint32_t* LitLen = nullptr;
   const uint32_t* Dist = nullptr;
+  unsigned LitLenShortest = 0;  // no code is shorter: so many bits are certainly needed
+  unsigned DistShortest = 0;
   std::unique_ptr<uint32_t[]> LitLenTable;
   std::unique_ptr<uint32_t[]> DistTable;
 };

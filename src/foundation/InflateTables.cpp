@@ -19,14 +19,12 @@ constexpr std::array<uint32_t, 288> MakeLitLenEntries() {
   std::array<uint32_t, 288> t{};
   for (uint32_t s = 0; s < 256; ++s) t[s] = kLiteral | s << 16;
   t[256] = kEnd;
-  for (uint32_t i = 0; i < 29; ++i)
-    t[257 + i] = kValue | uint32_t(deflate::LengthExtra[i]) << 4 | uint32_t(deflate::LengthBase[i]) << 16;
+  for (uint32_t i = 0; i < 29; ++i) t[257 + i] = kValue | uint32_t(deflate::LengthBase[i]) << 16 | deflate::LengthExtra[i];
   return t;  // 286 and 287 form no valid symbol
 }
 constexpr std::array<uint32_t, 32> MakeDistEntries() {
   std::array<uint32_t, 32> t{};
-  for (uint32_t i = 0; i < 30; ++i)
-    t[i] = kValue | uint32_t(deflate::DistExtra[i]) << 4 | uint32_t(deflate::DistBase[i]) << 16;
+  for (uint32_t i = 0; i < 30; ++i) t[i] = kValue | uint32_t(deflate::DistBase[i]) << 16 | deflate::DistExtra[i];
   return t;  // 30 and 31 are not valid in deflate
 }
 constexpr std::array<uint32_t, 19> MakeCodeLengthEntries() {
@@ -55,8 +53,10 @@ uint32_t Reverse(uint32_t Code, unsigned Length) {
 
 }  // namespace
 
-bool BuildDecodeTable(uint32_t* Table, TAlphabet Alphabet, const uint8_t* Lengths) {
+bool BuildDecodeTable(uint32_t* Table, TAlphabet Alphabet, const uint8_t* Lengths, unsigned* Shortest) {
   const TAlphabetInfo a = Info(Alphabet);
+  // The per-symbol entries hold extra bits in their low byte; the code length is added to
+  // it and recorded in bits 8-11.
   const unsigned pb = a.PrimaryBits, primary = 1u << pb;
   unsigned count[16] = {};
   for (unsigned s = 0; s < a.Symbols; ++s) {
@@ -64,6 +64,11 @@ bool BuildDecodeTable(uint32_t* Table, TAlphabet Alphabet, const uint8_t* Length
     ++count[Lengths[s]];
   }
   count[0] = 0;
+  if (Shortest) {
+    *Shortest = 16;
+    for (unsigned len = 15; len >= 1; --len)
+      if (count[len]) *Shortest = len;
+  }
   int32_t left = 1;
   for (unsigned len = 1; len <= 15; ++len) {
     left = (left << 1) - int32_t(count[len]);
@@ -89,7 +94,7 @@ bool BuildDecodeTable(uint32_t* Table, TAlphabet Alphabet, const uint8_t* Length
   uint32_t offset = primary;
   for (unsigned p = 0; p < primary; ++p) {
     if (subBits[p] == 0) continue;
-    Table[p] = kSub | uint32_t(subBits[p]) << 4 | offset << 16 | pb;
+    Table[p] = kSub | offset << 16 | uint32_t(subBits[p]) << 8 | pb;
     std::fill_n(Table + offset, 1u << subBits[p], 0u);
     offset += 1u << subBits[p];
   }
@@ -97,13 +102,14 @@ bool BuildDecodeTable(uint32_t* Table, TAlphabet Alphabet, const uint8_t* Length
   for (unsigned s = 0; s < a.Symbols; ++s) {
     const unsigned len = Lengths[s];
     if (len == 0) continue;
-    const uint32_t entry = a.Entries[s] | len;
+    const uint32_t base = a.Entries[s];
+    const uint32_t entry = (base & kValue) ? base + (len << 8) + len : (base ? base | len : 0);
     if (len <= pb) {
       for (uint32_t i = reversed[s]; i < primary; i += 1u << len) Table[i] = entry;
     } else {
       const uint32_t sub = Table[reversed[s] & (primary - 1)];
       uint32_t* t = Table + (sub >> 16);
-      const uint32_t size = 1u << ((sub >> 4) & 15);
+      const uint32_t size = 1u << ((sub >> 8) & 15);
       for (uint32_t i = reversed[s] >> pb; i < size; i += 1u << (len - pb)) t[i] = entry;
     }
   }

@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include "BufStream.h"
+#include "CRC32Stream.h"
 #include "Deflate.h"
+#include "MemStream.h"
 #include "DeflateReference.h"
 #include "TestData.h"
 #include "TestStreams.h"
@@ -362,6 +365,35 @@ TEST(DeflateReader, LeavesTheSourceJustAfterTheCompressedData) {
   d.Read(buf, 100);
   d.Close();
   EXPECT_LT(size_t(early.Position), size / 2);
+}
+
+// The PNG reader's chain: a buffered file, a CRC over everything, the inflater, and the
+// zlib trailer read from the CRC stream afterwards.
+TEST(DeflateReader, WithTheProgramsStreams) {
+  const std::vector<uint8_t> in = PhotoBytes(300, 200, 26);
+  std::vector<uint8_t> packed = Deflate(in);
+  packed.insert(packed.end(), {1, 2, 3, 4});
+  TMemStream file;
+  file.Write(packed.data(), int32_t(packed.size()));
+  for (bool buffered : {true, false}) {
+    file.SetPosition(0);
+    TBufferedStream buffer(-1, 0, &file);
+    TCRC32Stream crc(buffered ? static_cast<TBaseStream*>(&buffer) : &file);
+    {
+      TDeflateStream inflater(&crc, 0);
+      std::vector<uint8_t> out(in.size());
+      EXPECT_EQ(inflater.Read(out.data(), int32_t(out.size())), int32_t(out.size()));
+      EXPECT_EQ(out, in);
+      EXPECT_FALSE(buffer.StrictIO && buffered);
+      inflater.SetStrictIO(false);
+      EXPECT_EQ(inflater.Read(out.data(), 1), 0);  // reads the end of the final block
+    }
+    EXPECT_TRUE(crc.StrictIO);
+    uint8_t trailer[4];
+    EXPECT_EQ(crc.Read(trailer, 4), 4);
+    EXPECT_EQ(std::vector<uint8_t>(trailer, trailer + 4), Bytes({1, 2, 3, 4}));
+    EXPECT_EQ(crc.CRC(), ~UpdateCRC32(0xFFFFFFFFu, packed.data(), packed.size()));
+  }
 }
 
 TEST(DeflateReader, CopyFromReadsToTheEnd) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "Huffman.h"
 #include "TestStreams.h"
@@ -49,7 +50,98 @@ void ExpectTreeDecodesEverySymbol(const THuffmanCodeTable& Table) {
     }
 }
 
+// The code-size procedure step by step as ISO/IEC 10918-1 K.2, K.3 and C.2 give it: a
+// scan for the two least frequent groups, the length limiting, codes in list order and the
+// re-sort of equal lengths after limiting. Returns (length, stored code) per symbol.
+std::vector<std::pair<uint32_t, uint32_t>> JpegCodes(std::vector<uint32_t> freq, int32_t m) {
+  const int32_t n = int32_t(freq.size());
+  std::vector<int32_t> size(n, 0), others(n, -1);
+  for (;;) {
+    int32_t v1 = -1, v2 = -1;
+    for (int32_t s = 0; s < n; ++s) {
+      if (freq[s] == 0) continue;
+      if (v1 < 0 || freq[s] <= freq[v1]) {
+        v2 = v1;
+        v1 = s;
+      } else if (v2 < 0 || freq[s] <= freq[v2]) {
+        v2 = s;
+      }
+    }
+    if (v1 < 0) return std::vector<std::pair<uint32_t, uint32_t>>(n, {0, 0});
+    if (v2 < 0) {
+      if (size[v1] == 0) size[v1] = 1;
+      break;
+    }
+    freq[v1] += freq[v2];
+    freq[v2] = 0;
+    for (++size[v1]; others[v1] >= 0;) ++size[v1 = others[v1]];
+    others[v1] = v2;
+    for (++size[v2]; others[v2] >= 0;) ++size[v2 = others[v2]];
+  }
+  // Room for deeper trees than a deflate block can need (the skewed cases go beyond 2M).
+  std::vector<int32_t> bits(64, 0);
+  for (int32_t s = 0; s < n; ++s)
+    if (size[s]) ++bits[size[s]];
+  bool changed = false;
+  for (int32_t i = 63; i > m; --i)
+    while (bits[i] > 0) {
+      int32_t j = i - 2;
+      while (bits[j] == 0) --j;
+      bits[i] -= 2;
+      bits[i - 1] += 1;
+      bits[j + 1] += 2;
+      bits[j] -= 1;
+      changed = true;
+    }
+  std::vector<int32_t> order;
+  for (int32_t len = 1; len < 64; ++len)
+    for (int32_t s = 0; s < n; ++s)
+      if (size[s] == len) order.push_back(s);
+  std::vector<std::pair<uint32_t, uint32_t>> out(n, {0, 0});
+  uint32_t code = 0;
+  size_t k = 0;
+  for (int32_t len = 1; len <= m; ++len) {
+    for (int32_t c = 0; c < bits[len]; ++c) out[order[k++]] = {uint32_t(len), code++};
+    code <<= 1;
+  }
+  if (changed)
+    for (int32_t a = 0; a < n; ++a)
+      for (int32_t b = a + 1; b < n; ++b)
+        if (out[a].first && out[a].first == out[b].first && out[a].second > out[b].second) std::swap(out[a].second, out[b].second);
+  for (auto& [len, c] : out) {
+    uint32_t r = 0;
+    for (uint32_t i = 0; i < len; ++i) r |= ((c >> i) & 1) << (len - 1 - i);
+    c = r;
+  }
+  return out;
+}
+
 }  // namespace
+
+TEST(Huffman, OptimalCodesFollowTheCodeSizeProcedure) {
+  std::mt19937 gen(31);
+  for (int i = 0; i < 3000; ++i) {
+    // Code-length codes (19 symbols, 7 bits) and literal codes; small counts give many ties.
+    const bool small = i % 2 == 0;
+    const int32_t n = small ? 19 : 2 + int32_t(gen() % 287);
+    const int32_t m = small ? 7 : 15;
+    std::vector<uint32_t> freq(n);
+    const uint32_t range = i % 3 == 0 ? 3 : i % 3 == 1 ? 20 : 1000;
+    for (auto& f : freq) f = gen() % 4 == 0 ? 0 : gen() % range;
+    if (small && i % 4 == 0) {  // skewed counts that need limiting to 7 bits
+      uint32_t a = 1, b = 1;
+      for (auto& f : freq) f = a, a = b, b += f;
+    }
+    const THuffmanCodeTable t = Optimal(freq, m);
+    const auto expected = JpegCodes(freq, m);
+    for (int32_t s = 0; s < n; ++s) {
+      ASSERT_EQ(t.Codes[s].Length, expected[s].first) << i << " " << s;
+      if (expected[s].first) {
+        ASSERT_EQ(t.Codes[s].Code, expected[s].second) << i << " " << s;
+      }
+    }
+  }
+}
 
 TEST(Huffman, OptimalCodeLengths) {
   struct TCase {
