@@ -178,12 +178,15 @@ bool TLZ77Stream::DecodeToken() {
   if (!GetNibbles(header, 8)) return false;
   PendingStart = 0;
   if ((header & LengthMask) == 0) {
+    // The run's n fields take exactly n more bytes, split by the held half byte if any.
     const int32_t n = int32_t(header >> Parameter) + 1;
-    if (NibbleBits == 0) {
-      Count = std::max(Source->Read(Pending, n), 0);
-    } else {
-      uint32_t v;
-      for (Count = 0; Count < n && GetNibbles(v, 8); ++Count) Pending[Count] = uint8_t(v);
+    Count = std::max(Source->Read(Pending, n), 0);
+    if (NibbleBits != 0 && Count > 0) {
+      for (int32_t i = 0; i < Count; ++i) {
+        const uint8_t b = Pending[i];
+        Pending[i] = uint8_t(NibbleByte >> 4 | (b & 15) << 4);
+        NibbleByte = b;
+      }
     }
     return Count > 0;
   }
@@ -203,14 +206,13 @@ int32_t TLZ77Stream::Read(void* Buffer, int32_t Size) {
   while (got < Size) {
     if (Count == 0 && !DecodeToken()) break;
     const int32_t n = std::min(Count, Size - got);
-    for (int32_t i = 0; i < n; ++i) {
-      const uint8_t b = Pending[PendingStart++];
-      StoreByte(b);
-      out[got++] = b;
-    }
+    std::memcpy(out + got, Pending + PendingStart, size_t(n));
+    for (int32_t i = 0; i < n; ++i) StoreByte(Pending[PendingStart + i]);
+    PendingStart += n;
+    got += n;
     Count -= n;
   }
   return got;
 }
 
-int32_t TLZ77Stream::Available() { return Source->Available() + Count; }
+int32_t TLZ77Stream::Available() { return int32_t(std::min<int64_t>(int64_t(Source->Available()) + Count, INT32_MAX)); }

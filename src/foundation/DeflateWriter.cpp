@@ -84,8 +84,10 @@ void TDeflateWriter::Flush(bool Final) {
 }
 
 // Enters the positions From ... To - 1 (relative position Rel for From) under their keys,
-// each with the byte before it; a position whose third byte has not arrived waits.
+// each with the byte before it; a position whose third byte has not arrived waits. The
+// stream's very first byte has no byte before it and enters nowhere.
 inline void TDeflateWriter::Enter(int32_t From, int32_t To, int32_t Rel) {
+  if (From == 0 && BufferBase == 0) ++From, ++Rel;
   const uint8_t* const b = Buffer.get();
   uint16_t* const keyCount = KeyCount.get();
   uint16_t* const keySeq = KeySeq.get();
@@ -151,11 +153,7 @@ bool TDeflateWriter::Collect(int32_t MinPending) {
     } else {
       AddLiteral(cur[0]);
     }
-    // The stream's very first byte has no byte before it to form a key with.
-    if (pos == 0 && BufferBase == 0)
-      Enter(1, n, 1);
-    else
-      Enter(pos, pos + n, rel);
+    Enter(pos, pos + n, rel);
     pos += n;
     rel += n;
     if (CountedTokens > MaxTokensPerBlock) {

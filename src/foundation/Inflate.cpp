@@ -47,6 +47,16 @@ TInflater::TInflater(TBitReader& In)
       DistTable(new uint32_t[DistTableSize]) {}
 
 int32_t TInflater::Read(uint8_t* Buffer, int32_t Count) {
+  if (State == TState::Failed) RaiseCompressedDataError();
+  try {
+    return Decode(Buffer, Count);
+  } catch (...) {
+    State = TState::Failed;
+    throw;
+  }
+}
+
+int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
   int32_t got = 0;
   while (got < Count) {
     if (Delivered < Pos) {

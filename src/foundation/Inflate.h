@@ -22,8 +22,10 @@ public:
   int32_t Pending() const { return Pos - Delivered; }
 
 private:
-  enum class TState { Header, Stored, Huffman, Ended };
+  // After a data error every later read fails the same way.
+  enum class TState { Header, Stored, Huffman, Ended, Failed };
 
+  int32_t Decode(uint8_t* Buffer, int32_t Count);
   void ReadHeader();
   void ReadDynamicCodes();
   void EndBlock();

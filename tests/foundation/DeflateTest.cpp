@@ -213,6 +213,10 @@ TEST(DeflateWriter, SameBytesAsTheReferenceWhateverTheWrites) {
     for (size_t chunk : {size_t(1000), size_t(65543), SIZE_MAX}) EXPECT_EQ(Deflate(in, chunk), expected) << in.size();
     EXPECT_EQ(Deflate(in, 40000, true), ReferenceDeflate(in, 40000, true)) << in.size();
   }
+  // Flushes that leave one or two bytes for the end of a block, the first ones included.
+  const std::vector<uint8_t> small = TextBytes(5000, 7);
+  for (size_t chunk : {size_t(1), size_t(2), size_t(259)})
+    EXPECT_EQ(Deflate(small, chunk, true), ReferenceDeflate(small, chunk, true)) << chunk;
   EXPECT_EQ(Deflate(TextBytes(3000, 6), 1), ReferenceDeflate(TextBytes(3000, 6)));
 }
 
@@ -442,6 +446,14 @@ TEST(DeflateReader, DamagedStreamsEndInADataError) {
   const std::vector<uint8_t> packed = Deflate(in);
   for (size_t n = 0; n < packed.size(); ++n)
     ExpectDataError(std::vector<uint8_t>(packed.begin(), packed.begin() + n), "cut to " + std::to_string(n));
+
+  // After an error the stream stays failed.
+  TTestMemStream cut(std::vector<uint8_t>(packed.begin(), packed.begin() + packed.size() / 2));
+  cut.CanWrite = false;
+  TDeflateStream d(&cut);
+  std::vector<uint8_t> buf(in.size());
+  EXPECT_THROW_MSG(d.Read(buf.data(), int32_t(buf.size())), Exception, DataError);
+  EXPECT_THROW_MSG(d.Read(buf.data(), 1), Exception, DataError);
 
   // Flipped bits: a data error, or bytes (valid codes may still come out).
   std::mt19937 gen(25);
