@@ -10,11 +10,17 @@
 
 #include "../tests/TestData.h"
 #include "../tests/TestStreams.h"
+#ifndef GLIM_HAVE_ZLIB
+#define GLIM_HAVE_ZLIB 1  // the benchmarks always link zlib
+#endif
+#include "../tests/ZlibOracle.h"
 #include "../tests/foundation/LZ77Reference.h"
 #include "Adler32.h"
+#include "BufStream.h"
 #include "CRC32Stream.h"
 #include "CompLZ77.h"
 #include "Deflate.h"
+#include "MemStream.h"
 
 namespace {
 
@@ -35,20 +41,6 @@ TBytes OurDeflate(const TBytes& In) {
   d.Write(In.data(), int32_t(In.size()));
   d.Close();
   return std::move(sink.Data);
-}
-
-TBytes ZlibDeflate(const TBytes& In, int Level) {
-  z_stream z{};
-  deflateInit2(&z, Level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  TBytes out(deflateBound(&z, uLong(In.size())));
-  z.next_in = const_cast<Bytef*>(In.data());
-  z.avail_in = uInt(In.size());
-  z.next_out = out.data();
-  z.avail_out = uInt(out.size());
-  if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib deflate");
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
 }
 
 // Inflates through the stream in reads of 64 KB, from a seekable source or from one that
@@ -106,7 +98,7 @@ void BM_Deflate(benchmark::State& State) {
   State.SetLabel(KindNames[State.range(0)]);
   size_t ours = 0, zlib = 0;
   Compare(
-      State, in.size(), [&] { ours = OurDeflate(in).size(); }, [&] { zlib = ZlibDeflate(in, 6).size(); }, "zlib6");
+      State, in.size(), [&] { ours = OurDeflate(in).size(); }, [&] { zlib = ZlibDeflateRaw(in, 6).size(); }, "zlib6");
   State.counters["size_ratio"] = double(ours) / double(zlib);
   State.counters["ours_%"] = 100.0 * double(ours) / double(in.size());
 }
@@ -117,7 +109,7 @@ void BM_Inflate(benchmark::State& State) {
   const bool ownStream = State.range(1) != 0, seekable = State.range(2) != 0;
   State.SetLabel(std::string(KindNames[State.range(0)]) + (ownStream ? ", our stream" : ", zlib's stream") +
                  (seekable ? "" : ", unseekable source"));
-  const TBytes packed = ownStream ? OurDeflate(in) : ZlibDeflate(in, 6);
+  const TBytes packed = ownStream ? OurDeflate(in) : ZlibDeflateRaw(in, 6);
   TBytes out(in.size());
   TTestMemStream mem(packed);
   TTestPipe pipe(packed);
@@ -128,6 +120,27 @@ void BM_Inflate(benchmark::State& State) {
         mem.Position = 0;
         pipe.Position = 0;
         benchmark::DoNotOptimize(OurInflate(seekable ? static_cast<TBaseStream&>(mem) : pipe, out));
+      },
+      [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out)); }, "zlib");
+}
+
+// The PNG reader's chain: a buffered file (here in memory), a CRC stream over it, the
+// inflater on top. The CRC stream cannot seek, so the inflater takes one byte per read.
+void BM_InflateChain(benchmark::State& State) {
+  const TBytes& in = Input(int(State.range(0)));
+  State.SetLabel(std::string(KindNames[State.range(0)]) + ", zlib's stream through buffered and CRC streams");
+  const TBytes packed = ZlibDeflateRaw(in, 6);
+  TMemStream file;
+  file.Write(packed.data(), int32_t(packed.size()));
+  TBytes out(in.size());
+  Compare(
+      State, in.size(),
+      [&] {
+        file.SetPosition(0);
+        TBufferedStream buffer(-1, 0, &file);
+        TCRC32Stream crc(&buffer);
+        crc.CanWrite = false;  // as the PNG reader's data stream, which only reads
+        benchmark::DoNotOptimize(OurInflate(crc, out));
       },
       [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out)); }, "zlib");
 }
@@ -213,5 +226,6 @@ BENCHMARK(BM_Inflate)
     ->Args({1, 0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateChain)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LZ77)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Checksum)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -220,6 +220,24 @@ TEST(DeflateWriter, SameBytesAsTheReferenceWhateverTheWrites) {
   EXPECT_EQ(Deflate(TextBytes(3000, 6), 1), ReferenceDeflate(TextBytes(3000, 6)));
 }
 
+// Sizes around the matcher's limits: 258 bytes of look-ahead, the 32 KB reach, the 64 KB
+// ring the format's window suggests, and the input buffer's 128 KB.
+TEST(DeflateWriter, RoundTripsAtTheWindowEdges) {
+  const std::vector<uint8_t> text = TextBytes(140000, 27), noise = RandomBytes(140000, 28);
+  for (size_t size : {0, 1, 2, 3, 257, 258, 259, 32767, 32768, 32769, 65535, 65536, 65537, 131071, 131072, 131073}) {
+    for (const std::vector<uint8_t>* source : {&text, &noise}) {
+      const std::vector<uint8_t> in(source->begin(), source->begin() + size);
+      const std::vector<uint8_t> packed = Deflate(in);
+      EXPECT_EQ(packed, ReferenceDeflate(in)) << size;
+      EXPECT_EQ(Inflate(packed, size % 2 == 0), in) << size;
+#if GLIM_HAVE_ZLIB
+      std::vector<uint8_t> out;
+      EXPECT_TRUE(ZlibInflateRaw(packed, out) && out == in) << size;
+#endif
+    }
+  }
+}
+
 TEST(DeflateWriter, BlocksEndAfterTheTokenLimit) {
   int32_t blocks = 0;
   const std::vector<uint8_t> in = RandomBytes(200000, 8);
