@@ -20,9 +20,11 @@ function(glim_forms_rc out)
   # windres reads the descriptions themselves: rebuild when one changes.
   set_source_files_properties(${out} PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${ARGN}")
 endfunction()
-glim_forms_rc(${GLIM_GEN}/Forms.rc ${GLIM_FORMS})
+# The program's forms: add ${GLIM_FORMS_RC} to every program that shows windows.
+set(GLIM_FORMS_RC ${GLIM_GEN}/Forms.rc)
+glim_forms_rc(${GLIM_FORMS_RC} ${GLIM_FORMS})
 glim_forms_rc(${GLIM_GEN}/TestForms.rc ${GLIM_TEST_FORMS})
-target_sources(glim_tests PRIVATE ${GLIM_GEN}/Forms.rc ${GLIM_GEN}/TestForms.rc)
+target_sources(glim_tests PRIVATE ${GLIM_FORMS_RC} ${GLIM_GEN}/TestForms.rc)
 
 # A language file: the generated .rc, compiled, linked into a DLL with no code.
 set(GLIM_LANGUAGE_FILES)
