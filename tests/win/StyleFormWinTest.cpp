@@ -206,6 +206,20 @@ TEST_F(StyleFormWin, PaintedCaptionShowsTheTab) {
   EXPECT_EQ(after.At(cap.left + x0 + step + 2, cap.top + h - 3), RgbOf(BlendColors(colors.Dark, colors.Light, h - 3, h - 1)));
 }
 
+class TUnscaledForm : public TStyleForm {};
+
+TEST_F(StyleFormWin, UnscaledFormsWithTheDefaultCharsetGetArial) {
+  auto form = MakeComponent<TUnscaledForm>();
+  form->LoadFromText("object U: TUnscaledForm\n  Scaled = False\nend\n", "U");
+  EXPECT_EQ(form->Font().Name(), "Arial");
+  auto ansi = MakeComponent<TUnscaledForm>();
+  ansi->LoadFromText("object U: TUnscaledForm\n  Scaled = False\n  Font.Charset = ANSI_CHARSET\nend\n", "U");
+  EXPECT_EQ(ansi->Font().Name(), "MS Sans Serif");
+  auto scaled = MakeComponent<TUnscaledForm>();
+  scaled->LoadFromText("object U: TUnscaledForm\nend\n", "U");
+  EXPECT_EQ(scaled->Font().Name(), "MS Sans Serif");
+}
+
 TEST_F(StyleFormWin, MDIClientKeepsNoScrollBars) {
   auto frame = NewFormInCode<TStyleForm>();
   frame->SetFormStyle(TFormStyle::fsMDIForm);
