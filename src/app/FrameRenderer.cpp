@@ -17,6 +17,8 @@
 #endif
 
 void TBlendTable::Build(int32_t Frame, int32_t LastFrame) {
+  this->Frame = Frame;
+  this->LastFrame = LastFrame;
   // n = P2 * (L - f) + P1 * f, kept as n = q * L + r while P2 counts up.
   const int64_t l = LastFrame, w1 = Frame, w2 = LastFrame - Frame;
   for (int32_t p1 = 0; p1 < 256; ++p1) {
@@ -82,10 +84,15 @@ bool FitsSse2Span(const TSourceImage& I) {
   return I.Width <= 32767 && I.Height <= 32767 && I.BytesPerLine <= 32767 && I.BytesPerLine >= 0;
 }
 
+// The blend in single precision is exact up to this many frames: the mix stays below 2^24,
+// a tie is represented exactly, and any other quotient lies at least 1 / (2 L) from a half,
+// more than the rounding error of the division.
+constexpr int32_t MaxFloatBlendFrames = 16384;
+
 // The span loop per pixel: two vector additions for the four coordinates, two conversions
-// that round to nearest even, one multiply-add for both pixel offsets, and one table
-// lookup per channel for the blend.
-template <bool Clamp, int PixelSize>
+// that round to nearest even, one multiply-add for both pixel offsets, and the blend of
+// all channels at once (the table for 8-bit pixels and very long animations).
+template <bool Clamp, int PixelSize, bool FloatBlend>
 void SpanSse2(const TRenderContext& C, uint8_t* Out, int32_t N, const TSampling& S, const TSampling& D) {
   const TSourceImage &i1 = *C.Image1, &i2 = *C.Image2;
   __m128d uv1 = _mm_set_pd(S.Y1, S.X1), uv2 = _mm_set_pd(S.Y2, S.X2);
@@ -93,8 +100,13 @@ void SpanSse2(const TRenderContext& C, uint8_t* Out, int32_t N, const TSampling&
   const __m128d zero = _mm_setzero_pd();
   const __m128d last1 = _mm_set_pd(i1.Height - 1, i1.Width - 1), last2 = _mm_set_pd(i2.Height - 1, i2.Width - 1);
   // Offset of (u, v) = u * PixelSize + v * BytesPerLine, for both images in one madd.
-  const __m128i factors = _mm_set_epi16(0, 0, 0, 0, int16_t(i2.BytesPerLine), PixelSize,
-                                        int16_t(i1.BytesPerLine), PixelSize);
+  const __m128i factors = _mm_set_epi16(0, 0, int16_t(i2.BytesPerLine), PixelSize, 0, 0, int16_t(i1.BytesPerLine),
+                                        PixelSize);
+  // (P1, P2) pairs times (f, L - f), and L.
+  const int32_t f = C.Blend->Frame, l = C.Blend->LastFrame;
+  const __m128i weights = _mm_set1_epi32(int32_t(uint32_t(l - f) << 16 | uint32_t(f)));
+  const __m128 divisor = _mm_set1_ps(float(l));
+  const __m128i zeroBytes = _mm_setzero_si128();
   const uint8_t *bits1 = i1.Bits, *bits2 = i2.Bits, *blend = C.Blend->Table;
   for (int32_t k = 0;; ++k) {
     __m128d s1 = uv1, s2 = uv2;
@@ -102,18 +114,26 @@ void SpanSse2(const TRenderContext& C, uint8_t* Out, int32_t N, const TSampling&
       s1 = _mm_min_pd(_mm_max_pd(s1, zero), last1);
       s2 = _mm_min_pd(_mm_max_pd(s2, zero), last2);
     }
-    const __m128i uv = _mm_unpacklo_epi64(_mm_cvtpd_epi32(s1), _mm_cvtpd_epi32(s2));
-    const __m128i offsets = _mm_madd_epi16(_mm_packs_epi32(uv, uv), factors);
-    const int32_t o1 = _mm_cvtsi128_si32(offsets), o2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 1));
+    // 16-bit u1, v1, 0, 0, u2, v2, 0, 0; the offsets land in 32-bit lanes 0 and 2.
+    const __m128i uv = _mm_packs_epi32(_mm_cvtpd_epi32(s1), _mm_cvtpd_epi32(s2));
+    const __m128i offsets = _mm_madd_epi16(uv, factors);
+    const uint32_t o1 = uint32_t(_mm_cvtsi128_si32(offsets)), o2 = uint32_t(_mm_cvtsi128_si32(_mm_unpackhi_epi64(offsets, offsets)));
     uint32_t value;
     if constexpr (PixelSize == 3) {
       uint32_t p1, p2;
       std::memcpy(&p1, bits1 + o1, 4);
       std::memcpy(&p2, bits2 + o2, 4);
-      // 16-bit lanes P1 << 8 | P2 per channel: the blend table's index.
-      const __m128i index = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(p2)), _mm_cvtsi32_si128(int32_t(p1)));
-      value = uint32_t(blend[_mm_extract_epi16(index, 0)]) | uint32_t(blend[_mm_extract_epi16(index, 1)]) << 8 |
-              uint32_t(blend[_mm_extract_epi16(index, 2)]) << 16;
+      if constexpr (FloatBlend) {
+        const __m128i pairs = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(p1)), _mm_cvtsi32_si128(int32_t(p2)));
+        const __m128i mix = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zeroBytes), weights);
+        const __m128i v = _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(mix), divisor));
+        value = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), zeroBytes)));
+      } else {
+        // 16-bit lanes P1 << 8 | P2 per channel: the blend table's index.
+        const __m128i index = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(p2)), _mm_cvtsi32_si128(int32_t(p1)));
+        value = uint32_t(blend[_mm_extract_epi16(index, 0)]) | uint32_t(blend[_mm_extract_epi16(index, 1)]) << 8 |
+                uint32_t(blend[_mm_extract_epi16(index, 2)]) << 16;
+      }
     } else {
       value = blend[bits1[o1] << 8 | bits2[o2]] * 0x010101u;
     }
@@ -143,10 +163,12 @@ void Span(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSam
   uint8_t* out = C.Render.Row(Y) + intptr_t(XA) * 3;
 #if GLIM_RENDER_SSE2
   if (FitsSse2Span(*C.Image1) && FitsSse2Span(*C.Image2)) {
-    if (PixelSize == 3)
-      C.Clamp ? SpanSse2<true, 3>(C, out, n, *from, step) : SpanSse2<false, 3>(C, out, n, *from, step);
+    if (PixelSize == 1)
+      C.Clamp ? SpanSse2<true, 1, false>(C, out, n, *from, step) : SpanSse2<false, 1, false>(C, out, n, *from, step);
+    else if (C.Blend->LastFrame > MaxFloatBlendFrames)
+      C.Clamp ? SpanSse2<true, 3, false>(C, out, n, *from, step) : SpanSse2<false, 3, false>(C, out, n, *from, step);
     else
-      C.Clamp ? SpanSse2<true, 1>(C, out, n, *from, step) : SpanSse2<false, 1>(C, out, n, *from, step);
+      C.Clamp ? SpanSse2<true, 3, true>(C, out, n, *from, step) : SpanSse2<false, 3, true>(C, out, n, *from, step);
     return;
   }
 #endif
@@ -169,6 +191,25 @@ struct TEdgeWalk {
     S = S + DS;
   }
 };
+
+// Asks the caches early for what the span of the next row reads and writes: triangles come
+// in no spatial order, so each row of a triangle starts on lines that are not cached. A
+// look every 16 pixels along the span covers its cache lines.
+void PrefetchRow(const TRenderContext& C, const TEdgeWalk& L, const TEdgeWalk& R, int32_t Y, int32_t PixelSize) {
+  if (Y >= C.RowEnd) return;
+  auto source = [PixelSize](const TSourceImage& I, double X, double Y) {
+    const int32_t x = std::clamp(int32_t(X), 0, I.Width - 1), y = std::clamp(int32_t(Y), 0, I.Height - 1);
+    __builtin_prefetch(I.Row(y) + intptr_t(x) * PixelSize);
+  };
+  const int32_t looks = 1 + std::min(16, int32_t(std::abs(R.X - L.X)) / 16);
+  for (int32_t k = 0; k <= looks; ++k) {
+    const double t = double(k) / looks;
+    source(*C.Image1, L.S.X1 + t * (R.S.X1 - L.S.X1), L.S.Y1 + t * (R.S.Y1 - L.S.Y1));
+    source(*C.Image2, L.S.X2 + t * (R.S.X2 - L.S.X2), L.S.Y2 + t * (R.S.Y2 - L.S.Y2));
+    const int32_t x = std::clamp(int32_t(L.X + t * (R.X - L.X)), 0, C.Render.Width - 1);
+    __builtin_prefetch(C.Render.Row(Y) + intptr_t(x) * 3, 1);
+  }
+}
 
 void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFrameMarker C, int32_t PixelSize) {
   if (B.Y < A.Y) std::swap(A, B);
@@ -199,9 +240,14 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
   }
   const int32_t lastRow = std::min(C.Y, c.RowEnd - 1);
   for (int32_t y = A.Y; y <= B.Y && y <= lastRow; ++y) {
-    if (y >= c.RowBegin) Span(c, Round(longEdge.X), Round(shortEdge.X), y, longEdge.S, shortEdge.S, PixelSize);
+    const int32_t xl = Round(longEdge.X), xr = Round(shortEdge.X);
+    const TSampling sl = longEdge.S, sr = shortEdge.S;
     longEdge.Step();
     shortEdge.Step();
+    if (y >= c.RowBegin) {
+      PrefetchRow(c, longEdge, shortEdge, y + 1, PixelSize);
+      Span(c, xl, xr, y, sl, sr, PixelSize);
+    }
   }
   if (C.Y == B.Y) return;
   // Row B.Y belongs to the upper half: the lower short edge starts one step below B.
@@ -211,9 +257,14 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
   shortEdge.X = B.X + shortEdge.DX;
   shortEdge.S = sb + shortEdge.DS;
   for (int32_t y = B.Y + 1; y <= lastRow; ++y) {
-    if (y >= c.RowBegin) Span(c, Round(longEdge.X), Round(shortEdge.X), y, longEdge.S, shortEdge.S, PixelSize);
+    const int32_t xl = Round(longEdge.X), xr = Round(shortEdge.X);
+    const TSampling sl = longEdge.S, sr = shortEdge.S;
     longEdge.Step();
     shortEdge.Step();
+    if (y >= c.RowBegin) {
+      PrefetchRow(c, longEdge, shortEdge, y + 1, PixelSize);
+      Span(c, xl, xr, y, sl, sr, PixelSize);
+    }
   }
 }
 
@@ -358,6 +409,7 @@ TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIn
                     [&](int32_t k) { return k >= 1 && k <= Geometry.PointCount; }))
       triangles_.push_back(tri);
   }
+  rows_.resize(triangles_.size());
   const int32_t bands = std::clamp(Threads, 1, std::max(1, Geometry.FrameHeight));
   if (bands > 1) bands_ = std::make_unique<TBands>(bands, [this, bands](int32_t b) { DrawBand(b, bands); });
 }
@@ -375,6 +427,12 @@ bool TFrameRenderer::Update(int32_t Frame) {
   } else {
     blend_->Build(Frame, g.LastFrame);
     frameIndex_ = Frame;
+    const TFrameMarker* markers = g.Markers(Frame);
+    for (size_t t = 0; t < triangles_.size(); ++t) {
+      const int32_t* k = triangles_[t].Corner;
+      const int32_t a = markers[k[0] - 1].Y, b = markers[k[1] - 1].Y, c = markers[k[2] - 1].Y;
+      rows_[t] = {std::min({a, b, c}), std::max({a, b, c})};
+    }
     if (bands_) {
       bands_->Run();
     } else {
@@ -385,24 +443,34 @@ bool TFrameRenderer::Update(int32_t Frame) {
 }
 
 // Band B of Bands: its frame rows, and the render rows above them. Every band draws every
-// triangle in order, so the pixels are those of one pass over the whole frame.
+// triangle in order, so the pixels are those of one pass over the whole frame. Within the
+// band the frame goes in strips of a few dozen rows: the source rows that one strip
+// samples stay in the cache while all its triangles are drawn.
 void TFrameRenderer::DrawBand(int32_t Band, int32_t Bands) {
+  constexpr int32_t StripRenderRows = 32;
   const TFrameGeometry& g = geometry_;
   const int32_t frameBegin = int32_t(int64_t(g.FrameHeight) * Band / Bands);
   const int32_t frameEnd = int32_t(int64_t(g.FrameHeight) * (Band + 1) / Bands);
   const int32_t scale = g.Antialiasing ? 2 : 1;
+  const int32_t stripFrameRows = StripRenderRows / scale;
+  const int32_t pixelSize = image1_.PixelSize;
+  const TFrameMarker* markers = g.Markers(frameIndex_);
   TRenderContext c;
   c.Image1 = &image1_;
   c.Image2 = &image2_;
   c.Render = render_;
   c.SourcePairs = g.SourcePairs.data();
   c.Blend = blend_.get();
-  c.RowBegin = frameBegin * scale;
-  c.RowEnd = frameEnd * scale;
-  if (!g.SameSize) Fill(render_, c.RowBegin, c.RowEnd, background_);
-  const TFrameMarker* markers = g.Markers(frameIndex_);
-  const int32_t pixelSize = image1_.PixelSize;
-  for (const TTriangleIndices& t : triangles_)
-    Triangle(c, markers[t.Corner[0] - 1], markers[t.Corner[1] - 1], markers[t.Corner[2] - 1], pixelSize);
-  if (g.Antialiasing) Shrink(render_, frame_, frameBegin, frameEnd, pixelSize == 1);
+  for (int32_t strip = frameBegin; strip < frameEnd; strip += stripFrameRows) {
+    const int32_t stripEnd = std::min(frameEnd, strip + stripFrameRows);
+    c.RowBegin = strip * scale;
+    c.RowEnd = stripEnd * scale;
+    if (!g.SameSize) Fill(render_, c.RowBegin, c.RowEnd, background_);
+    for (size_t t = 0; t < triangles_.size(); ++t) {
+      if (rows_[t].Last < c.RowBegin || rows_[t].First >= c.RowEnd) continue;
+      const TTriangleIndices& tri = triangles_[t];
+      Triangle(c, markers[tri.Corner[0] - 1], markers[tri.Corner[1] - 1], markers[tri.Corner[2] - 1], pixelSize);
+    }
+    if (g.Antialiasing) Shrink(render_, frame_, strip, stripEnd, pixelSize == 1);
+  }
 }

@@ -36,6 +36,7 @@ class TBlendTable {
 public:
   void Build(int32_t Frame, int32_t LastFrame);
   uint8_t operator()(uint8_t P1, uint8_t P2) const { return Table[P1 << 8 | P2]; }
+  int32_t Frame = 0, LastFrame = 1;
   uint8_t Table[256 * 256];
 };
 
@@ -100,6 +101,10 @@ private:
 
   const TFrameGeometry& geometry_;
   std::vector<TTriangleIndices> triangles_;
+  struct TRows {
+    int32_t First, Last;
+  };
+  std::vector<TRows> rows_;  // render rows of each triangle in the current frame
   TSourceImage image1_, image2_;
   TPixelView render_, frame_;
   uint32_t background_;

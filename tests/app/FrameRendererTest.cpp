@@ -300,6 +300,20 @@ TEST_F(FrameRendererTest, FramesEqualTheStepByStepRendering) {
   }
 }
 
+TEST_F(FrameRendererTest, TallFramesDrawnInStripsAndBandsEqualTheStepByStepRendering) {
+  // Triangles reach over several strips of rows and several bands.
+  const TTestImage i1 = Synthetic(41, 150, 3, 21), i2 = Synthetic(41, 150, 3, 22);
+  for (bool antialiasing : {false, true})
+    for (int32_t threads : {1, 4}) {
+      InitAnimation(Anim);
+      Mesh(41, 150, 23, 30);
+      Anim.Antialiasing = antialiasing;
+      Anim.Frames = 5;
+      TRunPair run(Anim, i1, i2, false, threads);
+      for (int32_t f = 1; f <= 3; ++f) ASSERT_EQ(run.Compare(f), "") << antialiasing << " " << threads;
+    }
+}
+
 TEST_F(FrameRendererTest, EndFramesOfAMorphAreCopiesOfTheImages) {
   const TTestImage i1 = Synthetic(23, 17, 1, 7), i2 = Synthetic(23, 17, 1, 8);
   Mesh(23, 17, 3);
