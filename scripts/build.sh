@@ -19,6 +19,6 @@ for tree in "${trees[@]}"; do
              -DGLIM_JPEG_ROOT="$jpeg") ;;
     *) echo "unknown tree: $tree" >&2; exit 2 ;;
   esac
-  [ -f "$dir/build.ninja" ] || cmake "${args[@]}" >/dev/null
+  cmake "${args[@]}" >/dev/null
   cmake --build "$dir" -j"$jobs"
 done

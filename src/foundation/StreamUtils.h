@@ -9,9 +9,9 @@
 
 class TBufferedStream;
 
-// Closes (Close) and frees Stream, then its source the same way when that is a filter
-// stream, else closes nothing more and frees the source; every link is freed even when one
-// fails, and the first error is raised afterwards. nullptr does nothing.
+// Closes (Close) and frees Stream, then its source the same way, down to the last source,
+// which is closed and freed too (a file stream reports a failing close); every link is
+// freed even when one fails, and the first error is raised afterwards. nullptr does nothing.
 void FreeStreamChain(TFilterStream* Stream);
 
 // Owns a stream chain; going out of scope frees it quietly (errors swallowed). To learn of

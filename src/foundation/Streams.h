@@ -7,6 +7,7 @@
 // in Close(), which throws; FreeStreamChain closes and frees a chain from the outside in.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Exceptions.h"
@@ -71,9 +72,10 @@ public:
   static constexpr THandle InvalidHandle = -1;
 
   TFileStream(const std::string& FileName, uint32_t Mode);
-  // Wraps an open handle (readable and writable); an invalid one raises the system error.
-  static TFileStream* CreateFromHandle(THandle Handle);
-  ~TFileStream() override;
+  // Wraps an open handle, which the stream then owns (readable and writable); an invalid
+  // one raises the system error.
+  static std::unique_ptr<TFileStream> CreateFromHandle(THandle Handle);
+  ~TFileStream() override;  // closes the handle; errors are ignored
 
   int32_t Write(const void* Buffer, int32_t Count) override;
   int32_t Read(void* Buffer, int32_t Count) override;
@@ -83,6 +85,9 @@ public:
   int32_t GetSize() override;
   void SetPosition(int32_t Position) override;
   void Truncate() override;
+  // Closes the handle and raises "Error closing" on failure; the handle counts as closed
+  // either way. Later operations fail with the system's error.
+  void Close() override;
   // Closes the handle and deletes the file; on success the caller deletes the object.
   // After a failure the handle is closed all the same (never closed twice).
   virtual void CloseAndDelete();

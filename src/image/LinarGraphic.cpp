@@ -1,0 +1,14 @@
+#include "LinarGraphic.h"
+
+void TLinearGraphic::AssignTo(TAssignObject& Dest) const {
+  if (auto* graphic = dynamic_cast<TLinearGraphic*>(&Dest)) Image.AssignTo(graphic->Image);
+  else Image.AssignTo(Dest);
+}
+
+void TLinearGraphic::SetWidth(int32_t Value) { Image.ResizeCanvas(Value, Image.Height(), 0, 0, 0); }
+
+void TLinearGraphic::SetHeight(int32_t Value) { Image.ResizeCanvas(Image.Width(), Value, 0, 0, 0); }
+
+void TLinearGraphic::LoadFromFile(const std::string& FileName) { Image.LoadFromFile(FileName); }
+
+void TLinearGraphic::SaveToFile(const std::string& FileName) const { Image.SaveToFile(FileName); }
