@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Exceptions.h"
 
@@ -68,3 +69,36 @@ void DeletePoint(TAnimationDef& Anim, int32_t Index);
 // The lowest index whose marker in Image lies within the square of Radius around (X, Y),
 // or 0.
 int32_t FindPoint(const TAnimationDef& Anim, int32_t Image, int32_t X, int32_t Y, int32_t Radius);
+
+// Project files (".glm"): the two image file names, the pairs and the settings.
+
+// What the project reader and writer need of the windows, so that the file logic does not
+// depend on them: the image windows with their roles (1 or 2) and file names, closing them,
+// opening one, and the project folder.
+class TAnimationWindows {
+public:
+  virtual ~TAnimationWindows() = default;
+  // The file name of the first image window, in window order, with role Role; "" for none.
+  virtual std::string ImageFileName(int32_t Role) = 0;
+  // Closes every image window, the last first; each may ask to save its image and may
+  // refuse. Whether none is left open.
+  virtual bool CloseImageWindows() = 0;
+  // A new image window with role Role that loads FileName; a failed load is the window's
+  // own affair (it reports and may close itself), the caller goes on.
+  virtual void OpenImageWindow(const std::string& FileName, int32_t Role) = 0;
+  // The folder of the project being opened, with its trailing backslash: where images
+  // that are not found by their stored names are looked for.
+  virtual std::string ProjectFolder() = 0;
+};
+
+// Writes the project to a temporary file in the same folder and puts it in FileName's
+// place only after it was written and closed completely; raises EInOutError on failure,
+// and the previous file is then untouched.
+void SaveAnimation(const TAnimationDef& Anim, const std::string& FileName, TAnimationWindows& Windows);
+// Reads and checks the whole file first; only a file that reads correctly closes the image
+// windows ("Unexepected error" when one refuses, the record untouched), replaces the record
+// and opens the images with their roles. A damaged file raises and changes nothing.
+void LoadAnimation(TAnimationDef& Anim, const std::string& FileName, TAnimationWindows& Windows);
+// Opens one image named by a project: an empty name does nothing; a name with no file is
+// looked for by its file-name part in the project folder.
+void OpenAnimationImage(const std::string& Name, int32_t Role, TAnimationWindows& Windows);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "LinarBitmap.h"
 #include "ResStrings.h"
 #include "Rounding.h"
 
@@ -313,6 +314,10 @@ void Fill(const TPixelView& View, int32_t RowBegin, int32_t RowEnd, uint32_t Rgb
 
 }  // namespace
 
+TSourceImage SourceImageOf(const TLinearBitmap& Bitmap) {
+  return {Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), Bitmap.BytesPerLine(), Bitmap.PixelSize(), Bitmap.Palette()};
+}
+
 void DrawSpan24(const TRenderContext& Context, int32_t XA, int32_t XB, int32_t Y, const TSampling& A,
                 const TSampling& B) {
   Span(Context, XA, XB, Y, A, B, 3);
@@ -397,7 +402,7 @@ TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIn
     : geometry_(Geometry), image1_(Image1), image2_(Image2), render_(Render), frame_(Frame),
       background_(Background), blend_(std::make_unique<TBlendTable>()) {
   if ((Image1.PixelSize != 1 && Image1.PixelSize != 3) || Image2.PixelSize != Image1.PixelSize)
-    throw EAnimationError(LoadResString(SRenderSourceFormat));
+    throw ELinearBitmap(LoadResString(SUnsupportedPixelFormat));
   if (Render.Width != Geometry.RenderWidth || Render.Height != Geometry.RenderHeight ||
       Frame.Width != Geometry.FrameWidth || Frame.Height != Geometry.FrameHeight ||
       (!Geometry.Antialiasing && Render.Bits != Frame.Bits))

@@ -30,6 +30,11 @@ struct TSourceImage {
   const uint8_t* Row(int32_t Y) const { return Bits + intptr_t(Y) * BytesPerLine; }
 };
 
+class TLinearBitmap;
+// The view of an image of the image model (8-bit and 24-bit are drawn; TLinearBitmap keeps
+// the spare byte).
+TSourceImage SourceImageOf(const TLinearBitmap& Bitmap);
+
 // The colour of frame F of L for image-1 byte P1 and image-2 byte P2:
 // round((P2 * (L - F) + P1 * F) / L), halves to even, for every pair of bytes.
 class TBlendTable {
@@ -83,7 +88,8 @@ class TFrameRenderer {
 public:
   // Background: the colour of render pixels that no triangle covers when the frame does
   // not have the images' size, as 0xRRGGBB. Threads: row bands drawn at once (the pixels
-  // do not depend on it).
+  // do not depend on it). Sources other than 8-bit or 24-bit, or of two formats, raise
+  // ELinearBitmap "Unsupported pixel format".
   TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIndices* Triangles, int32_t TriangleCount,
                  const TSourceImage& Image1, const TSourceImage& Image2, const TPixelView& Render,
                  const TPixelView& Frame, uint32_t Background, int32_t Threads = 1);

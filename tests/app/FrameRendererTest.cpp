@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FrameRenderer.h"
+#include "LinarBitmap.h"
 #include "RenderOracle.h"
 #include "Rounding.h"
 #include "TestUtil.h"
@@ -314,6 +315,29 @@ TEST_F(FrameRendererTest, TallFramesDrawnInStripsAndBandsEqualTheStepByStepRende
     }
 }
 
+TEST_F(FrameRendererTest, DrawsFromImagesOfTheImageModel) {
+  const TTestImage t1 = Synthetic(23, 17, 3, 31), t2 = Synthetic(23, 17, 3, 32);
+  TLinearBitmap b1(23, 17, pf24bit), b2(23, 17, pf24bit);
+  std::memcpy(b1.Bits(), t1.Oracle.Pixels.data(), t1.Oracle.Pixels.size());
+  std::memcpy(b2.Bits(), t2.Oracle.Pixels.data(), t2.Oracle.Pixels.size());
+  Mesh(23, 17, 33);
+  const TFrameGeometry g = ComputeFrameGeometry(Anim, {23, 17}, {23, 17}, false);
+  TTestBitmap frame(23, 17);
+  TFrameRenderer fast(g, Anim.Triangles.get(), Anim.TriangleCount, SourceImageOf(b1), SourceImageOf(b2),
+                      frame.View(), frame.View(), 0);
+  TOracleRenderer oracle(g, {Anim.Triangles.get(), Anim.Triangles.get() + Anim.TriangleCount}, t1.Oracle, t2.Oracle, 0);
+  fast.Update(11);
+  oracle.Paint(11);
+  for (int32_t y = 0; y < 17; ++y)
+    ASSERT_EQ(std::memcmp(frame.View().Row(y), &oracle.Frame().Bgr[size_t(y) * 23 * 3], 23 * 3), 0) << y;
+  // 8-bit images carry their palette for the end copies; others are refused.
+  const TLinearBitmap gray(4, 4, pf8bit), wide(4, 4, pf32bit);
+  EXPECT_EQ(SourceImageOf(gray).PixelSize, 1);
+  EXPECT_NE(SourceImageOf(gray).Palette, nullptr);
+  EXPECT_THROW(TFrameRenderer(g, nullptr, 0, SourceImageOf(wide), SourceImageOf(wide), frame.View(), frame.View(), 0),
+               ELinearBitmap);
+}
+
 TEST_F(FrameRendererTest, EndFramesOfAMorphAreCopiesOfTheImages) {
   const TTestImage i1 = Synthetic(23, 17, 1, 7), i2 = Synthetic(23, 17, 1, 8);
   Mesh(23, 17, 3);
@@ -395,7 +419,7 @@ TEST_F(FrameRendererTest, StaleTrianglesAndMismatchedBitmapsAreRefused) {
   TTestBitmap bitmap(23, 17), small(22, 17);
   const TSourceImage s1 = i1.View(), s2 = i2.View();
   EXPECT_THROW_MSG(TFrameRenderer(g, Anim.Triangles.get(), Anim.TriangleCount, s1, s2, bitmap.View(), bitmap.View(), 0),
-                   EAnimationError, "Unsupported pixel format");
+                   ELinearBitmap, "Unsupported pixel format");
   EXPECT_THROW_MSG(TFrameRenderer(g, Anim.Triangles.get(), Anim.TriangleCount, s1, s1, small.View(), small.View(), 0),
                    EAnimationError, "The frame bitmaps do not match the frame size");
   TFrameRenderer r(g, Anim.Triangles.get(), Anim.TriangleCount, s1, s1, bitmap.View(), bitmap.View(), 0);
