@@ -239,34 +239,29 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
     const double h = B.Y - A.Y;
     shortEdge = {A.X, sa, (B.X - A.X) / h, (sb - sa) / h};
   }
-  const int32_t lastRow = std::min(C.Y, c.RowEnd - 1);
-  for (int32_t y = A.Y; y <= B.Y && y <= lastRow; ++y) {
-    const int32_t xl = Round(longEdge.X), xr = Round(shortEdge.X);
-    const TSampling sl = longEdge.S, sr = shortEdge.S;
-    longEdge.Step();
-    shortEdge.Step();
-    if (y >= c.RowBegin) {
-      PrefetchRow(c, longEdge, shortEdge, y + 1, PixelSize);
-      Span(c, xl, xr, y, sl, sr, PixelSize);
+  // Rows First .. Last: a span between the edges on each, then both edges step. Rows above
+  // the band are stepped over without drawing, so the edges reach the band as in one pass.
+  auto rows = [&](int32_t First, int32_t Last) {
+    for (int32_t y = First; y <= Last && y < c.RowEnd; ++y) {
+      const int32_t xl = Round(longEdge.X), xr = Round(shortEdge.X);
+      const TSampling sl = longEdge.S, sr = shortEdge.S;
+      longEdge.Step();
+      shortEdge.Step();
+      if (y >= c.RowBegin) {
+        PrefetchRow(c, longEdge, shortEdge, y + 1, PixelSize);
+        Span(c, xl, xr, y, sl, sr, PixelSize);
+      }
     }
-  }
-  if (C.Y == B.Y) return;
+  };
+  rows(A.Y, B.Y);
+  if (C.Y == B.Y || B.Y >= c.RowEnd - 1) return;
   // Row B.Y belongs to the upper half: the lower short edge starts one step below B.
   const double h = C.Y - B.Y;
   shortEdge.DX = (C.X - B.X) / h;
   shortEdge.DS = (sc - sb) / h;
   shortEdge.X = B.X + shortEdge.DX;
   shortEdge.S = sb + shortEdge.DS;
-  for (int32_t y = B.Y + 1; y <= lastRow; ++y) {
-    const int32_t xl = Round(longEdge.X), xr = Round(shortEdge.X);
-    const TSampling sl = longEdge.S, sr = shortEdge.S;
-    longEdge.Step();
-    shortEdge.Step();
-    if (y >= c.RowBegin) {
-      PrefetchRow(c, longEdge, shortEdge, y + 1, PixelSize);
-      Span(c, xl, xr, y, sl, sr, PixelSize);
-    }
-  }
+  rows(B.Y + 1, C.Y);
 }
 
 void Shrink(const TPixelView& Render, const TPixelView& Frame, int32_t RowBegin, int32_t RowEnd, bool Gray) {
