@@ -193,22 +193,31 @@ struct TEdgeWalk {
   }
 };
 
-// Asks the caches early for what the span of the next row reads and writes: triangles come
-// in no spatial order, so each row of a triangle starts on lines that are not cached. A
-// look every 16 pixels along the span covers its cache lines.
-void PrefetchRow(const TRenderContext& C, const TEdgeWalk& L, const TEdgeWalk& R, int32_t Y, int32_t PixelSize) {
-  if (Y >= C.RowEnd) return;
+// Asks the caches early for what the span Ahead rows below row Y reads and writes, where L
+// and R are the edges at row Y: triangles come in no spatial order, so each row of a
+// triangle starts on lines that are not cached. A look every 16 pixels along the span
+// covers its cache lines.
+constexpr int32_t PrefetchRows = 2;
+
+void PrefetchRow(const TRenderContext& C, const TEdgeWalk& L, const TEdgeWalk& R, int32_t Y, int32_t Ahead,
+                 int32_t PixelSize) {
+  if (Y + Ahead >= C.RowEnd) return;
   auto source = [PixelSize](const TSourceImage& I, double X, double Y) {
     const int32_t x = std::clamp(int32_t(X), 0, I.Width - 1), y = std::clamp(int32_t(Y), 0, I.Height - 1);
     __builtin_prefetch(I.Row(y) + intptr_t(x) * PixelSize);
   };
-  const int32_t looks = 1 + std::min(16, int32_t(std::abs(R.X - L.X)) / 16);
+  // Where the edges will be Ahead rows on, near enough for the caches.
+  const double a = Ahead;
+  const TSampling l = L.S + TSampling{a * L.DS.X1, a * L.DS.Y1, a * L.DS.X2, a * L.DS.Y2};
+  const TSampling r = R.S + TSampling{a * R.DS.X1, a * R.DS.Y1, a * R.DS.X2, a * R.DS.Y2};
+  const double lx = L.X + a * L.DX, rx = R.X + a * R.DX;
+  const int32_t looks = 1 + std::min(16, int32_t(std::abs(rx - lx)) / 16);
   for (int32_t k = 0; k <= looks; ++k) {
     const double t = double(k) / looks;
-    source(*C.Image1, L.S.X1 + t * (R.S.X1 - L.S.X1), L.S.Y1 + t * (R.S.Y1 - L.S.Y1));
-    source(*C.Image2, L.S.X2 + t * (R.S.X2 - L.S.X2), L.S.Y2 + t * (R.S.Y2 - L.S.Y2));
-    const int32_t x = std::clamp(int32_t(L.X + t * (R.X - L.X)), 0, C.Render.Width - 1);
-    __builtin_prefetch(C.Render.Row(Y) + intptr_t(x) * 3, 1);
+    source(*C.Image1, l.X1 + t * (r.X1 - l.X1), l.Y1 + t * (r.Y1 - l.Y1));
+    source(*C.Image2, l.X2 + t * (r.X2 - l.X2), l.Y2 + t * (r.Y2 - l.Y2));
+    const int32_t x = std::clamp(int32_t(lx + t * (rx - lx)), 0, C.Render.Width - 1);
+    __builtin_prefetch(C.Render.Row(Y + Ahead) + intptr_t(x) * 3, 1);
   }
 }
 
@@ -248,7 +257,7 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
       longEdge.Step();
       shortEdge.Step();
       if (y >= c.RowBegin) {
-        PrefetchRow(c, longEdge, shortEdge, y + 1, PixelSize);
+        PrefetchRow(c, longEdge, shortEdge, y + 1, PrefetchRows, PixelSize);
         Span(c, xl, xr, y, sl, sr, PixelSize);
       }
     }
