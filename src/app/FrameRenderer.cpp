@@ -426,7 +426,7 @@ TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIn
 TFrameRenderer::~TFrameRenderer() = default;
 
 bool TFrameRenderer::Update(int32_t Frame) {
-  if (Frame == lastRendered_) return false;
+  if (Frame == lastRendered_ || Frame < 0 || Frame > geometry_.LastFrame) return false;
   lastRendered_ = Frame;
   const TFrameGeometry& g = geometry_;
   if (g.SameSize && Frame == g.Image2Frame) {

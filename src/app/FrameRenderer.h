@@ -97,7 +97,8 @@ public:
   TFrameRenderer(const TFrameRenderer&) = delete;
   TFrameRenderer& operator=(const TFrameRenderer&) = delete;
 
-  // Brings the frame bitmap to frame Frame; false, and nothing done, when it shows it.
+  // Brings the frame bitmap to frame Frame; false, and nothing done, when it shows it
+  // already or when Frame is not one of 0 .. LastFrame.
   bool Update(int32_t Frame);
   int32_t LastRendered() const { return lastRendered_; }
 

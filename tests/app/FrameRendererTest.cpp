@@ -409,6 +409,9 @@ TEST_F(FrameRendererTest, RepaintingTheSameFrameDrawsNothing) {
   EXPECT_FALSE(run.Fast().Update(7));
   EXPECT_NE(run.Compare(7), "");  // the poked pixel stays
   EXPECT_EQ(run.Fast().LastRendered(), 7);
+  EXPECT_FALSE(run.Fast().Update(-1));
+  EXPECT_FALSE(run.Fast().Update(run.Geometry().LastFrame + 1));
+  EXPECT_EQ(run.Fast().LastRendered(), 7);
 }
 
 TEST_F(FrameRendererTest, StaleTrianglesAndMismatchedBitmapsAreRefused) {
