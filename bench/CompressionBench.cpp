@@ -1,0 +1,231 @@
+// Deflate, inflate, LZ77 and the checksums beside zlib (or a plain reference) on the same
+// inputs. The counters give both in MB/s and their speed ratio (ours / reference, above 1
+// is faster), and for deflate the compressed size against zlib level 6 (size_ratio).
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+#include "../tests/TestData.h"
+#include "../tests/TestStreams.h"
+#ifndef GLIM_HAVE_ZLIB
+#define GLIM_HAVE_ZLIB 1  // the benchmarks always link zlib
+#endif
+#include "../tests/ZlibOracle.h"
+#include "../tests/foundation/LZ77Reference.h"
+#include "Adler32.h"
+#include "BufStream.h"
+#include "CRC32Stream.h"
+#include "CompLZ77.h"
+#include "Deflate.h"
+#include "MemStream.h"
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+using TClock = std::chrono::steady_clock;
+
+const TBytes& Input(int Kind) {
+  static const TBytes text = TextBytes(4 << 20, 1);
+  static const TBytes photo = PhotoBytes(1280, 960, 2);  // an uncompressed 24-bit photo
+  static const TBytes random = RandomBytes(2 << 20, 3);
+  return Kind == 0 ? text : Kind == 1 ? photo : random;
+}
+
+TBytes OurDeflate(const TBytes& In) {
+  TTestMemStream sink;
+  sink.Data.reserve(In.size() + 1024);
+  TDeflateStream d(&sink);
+  d.Write(In.data(), int32_t(In.size()));
+  d.Close();
+  return std::move(sink.Data);
+}
+
+// Inflates through the stream in reads of 64 KB, from a seekable source or from one that
+// cannot seek (the inflater then takes one byte per source read).
+size_t OurInflate(TBaseStream& Source, TBytes& Out) {
+  TDeflateStream d(&Source);
+  d.SetStrictIO(false);
+  size_t n = 0;
+  for (int32_t got; (got = d.Read(Out.data() + n, int32_t(std::min<size_t>(65536, Out.size() - n)))) > 0;) n += size_t(got);
+  return n;
+}
+
+size_t ZlibInflate(const TBytes& Packed, TBytes& Out) {
+  z_stream z{};
+  inflateInit2(&z, -15);
+  z.next_in = const_cast<Bytef*>(Packed.data());
+  z.avail_in = uInt(Packed.size());
+  z.next_out = Out.data();
+  z.avail_out = uInt(Out.size());
+  if (inflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib inflate");
+  const size_t n = z.total_out;
+  inflateEnd(&z);
+  return n;
+}
+
+// Runs Ours and Reference in turn in every iteration, so that both see the same machine
+// load; the benchmark's time is ours, the counters give both rates and their ratio.
+void Compare(benchmark::State& State, size_t Bytes, const std::function<void()>& Ours,
+             const std::function<void()>& Reference, const char* ReferenceName) {
+  double ours = 0, ref = 0;
+  int64_t runs = 0;
+  for (auto _ : State) {
+    const auto t0 = TClock::now();
+    Ours();
+    const auto t1 = TClock::now();
+    Reference();
+    const auto t2 = TClock::now();
+    const double o = std::chrono::duration<double>(t1 - t0).count();
+    State.SetIterationTime(o);
+    ours += o;
+    ref += std::chrono::duration<double>(t2 - t1).count();
+    ++runs;
+  }
+  const double mb = double(Bytes) * double(runs) / 1e6;
+  State.SetBytesProcessed(int64_t(Bytes) * runs);
+  State.counters["ours_MB/s"] = mb / ours;
+  State.counters[std::string(ReferenceName) + "_MB/s"] = mb / ref;
+  State.counters["speed_ratio"] = ref / ours;
+}
+
+const char* const KindNames[] = {"text", "photo", "random"};
+
+void BM_Deflate(benchmark::State& State) {
+  const TBytes& in = Input(int(State.range(0)));
+  State.SetLabel(KindNames[State.range(0)]);
+  size_t ours = 0, zlib = 0;
+  Compare(
+      State, in.size(), [&] { ours = OurDeflate(in).size(); }, [&] { zlib = ZlibDeflateRaw(in, 6).size(); }, "zlib6");
+  State.counters["size_ratio"] = double(ours) / double(zlib);
+  State.counters["ours_%"] = 100.0 * double(ours) / double(in.size());
+}
+
+// Both decode zlib level 6's stream of the input, and our own.
+void BM_Inflate(benchmark::State& State) {
+  const TBytes& in = Input(int(State.range(0)));
+  const bool ownStream = State.range(1) != 0, seekable = State.range(2) != 0;
+  State.SetLabel(std::string(KindNames[State.range(0)]) + (ownStream ? ", our stream" : ", zlib's stream") +
+                 (seekable ? "" : ", unseekable source"));
+  const TBytes packed = ownStream ? OurDeflate(in) : ZlibDeflateRaw(in, 6);
+  TBytes out(in.size());
+  TTestMemStream mem(packed);
+  TTestPipe pipe(packed);
+  mem.CanWrite = pipe.CanWrite = false;
+  Compare(
+      State, in.size(),
+      [&] {
+        mem.Position = 0;
+        pipe.Position = 0;
+        benchmark::DoNotOptimize(OurInflate(seekable ? static_cast<TBaseStream&>(mem) : pipe, out));
+      },
+      [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out)); }, "zlib");
+}
+
+// The PNG reader's chain: a buffered file (here in memory), a CRC stream over it, the
+// inflater on top. The CRC stream cannot seek, so the inflater takes one byte per read.
+void BM_InflateChain(benchmark::State& State) {
+  const TBytes& in = Input(int(State.range(0)));
+  State.SetLabel(std::string(KindNames[State.range(0)]) + ", zlib's stream through buffered and CRC streams");
+  const TBytes packed = ZlibDeflateRaw(in, 6);
+  TMemStream file;
+  file.Write(packed.data(), int32_t(packed.size()));
+  TBytes out(in.size());
+  Compare(
+      State, in.size(),
+      [&] {
+        file.SetPosition(0);
+        TBufferedStream buffer(-1, 0, &file);
+        TCRC32Stream crc(&buffer);
+        crc.CanWrite = false;  // as the PNG reader's data stream, which only reads
+        benchmark::DoNotOptimize(OurInflate(crc, out));
+      },
+      [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out)); }, "zlib");
+}
+
+void BM_LZ77(benchmark::State& State) {
+  const bool compress = State.range(0) == 0;
+  State.SetLabel(compress ? "compress, project body, n = 3" : "decompress, project body, n = 3");
+  const TBytes body = ProjectBytes(1 << 20, 4);
+  const TBytes packed = ReferenceLZ77Compress(body, 3);
+  LZ77Parameter = 3;
+  TBytes out(body.size());
+  auto ours = [&] {
+    if (compress) {
+      TTestMemStream sink;
+      TLZ77Stream lz(&sink);
+      lz.Write(body.data(), int32_t(body.size()));
+      lz.Close();
+      benchmark::DoNotOptimize(sink.Data.data());
+    } else {
+      TTestMemStream source(packed);
+      source.CanWrite = false;
+      TLZ77Stream lz(&source);
+      lz.Read(out.data(), int32_t(out.size()));
+    }
+  };
+  // The reference decoder: the format read nibble by nibble, indices taken modulo W.
+  auto reference = [&] {
+    if (compress) {
+      benchmark::DoNotOptimize(ReferenceLZ77Compress(body, 3).data());
+      return;
+    }
+    std::vector<uint8_t> window(512, 0);
+    size_t nib = 0, o = 0, wpos = 0;
+    auto nibble = [&] { const uint8_t b = packed[nib >> 1]; return uint32_t((nib++ & 1) ? b >> 4 : b & 15); };
+    auto field = [&] { const uint32_t lo = nibble(); return lo | nibble() << 4; };
+    auto put = [&](uint8_t b) { wpos = (wpos + 1) % 512; window[wpos] = b; out[o++] = b; };
+    while (o < out.size()) {
+      const uint32_t h = field();
+      if ((h & 7) == 0) {
+        for (uint32_t i = 0, c = (h >> 3) + 1; i < c && o < out.size(); ++i) put(uint8_t(field()));
+      } else {
+        const uint32_t p = (h >> 3) << 4 | nibble(), len = (h & 7) + 1;
+        uint8_t copy[8];
+        for (uint32_t i = 0; i < len; ++i) copy[i] = window[(p + i) % 512];
+        for (uint32_t i = 0; i < len && o < out.size(); ++i) put(copy[i]);
+      }
+    }
+  };
+  Compare(State, body.size(), ours, reference, "plain");
+}
+
+void BM_Checksum(benchmark::State& State) {
+  const bool crc = State.range(0) == 0;
+  State.SetLabel(crc ? "CRC-32" : "Adler-32");
+  const TBytes& in = Input(2);
+  Compare(
+      State, in.size(),
+      [&] {
+        if (crc) {
+          benchmark::DoNotOptimize(UpdateCRC32(0xFFFFFFFFu, in.data(), in.size()));
+        } else {
+          TAdler32 s;
+          Adler32Init(s);
+          Adler32Update(s, in.data(), int32_t(in.size()));
+          benchmark::DoNotOptimize(s);
+        }
+      },
+      [&] {
+        if (crc)
+          benchmark::DoNotOptimize(crc32(0, in.data(), uInt(in.size())));
+        else
+          benchmark::DoNotOptimize(adler32(1, in.data(), uInt(in.size())));
+      },
+      "zlib");
+}
+
+}  // namespace
+
+BENCHMARK(BM_Deflate)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inflate)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {1}})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateChain)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LZ77)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Checksum)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,46 @@
+// zlib as an independent oracle for the compression tests (host tree only).
+#pragma once
+#if GLIM_HAVE_ZLIB
+#include <zlib.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+// Raw deflate (no zlib header) of In.
+inline std::vector<uint8_t> ZlibDeflateRaw(const std::vector<uint8_t>& In, int Level, int Strategy = Z_DEFAULT_STRATEGY) {
+  z_stream z{};
+  if (deflateInit2(&z, Level, Z_DEFLATED, -15, 8, Strategy) != Z_OK) throw std::runtime_error("deflateInit2");
+  std::vector<uint8_t> out(deflateBound(&z, uLong(In.size())) + 16);
+  z.next_in = const_cast<Bytef*>(In.data());
+  z.avail_in = uInt(In.size());
+  z.next_out = out.data();
+  z.avail_out = uInt(out.size());
+  const int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  if (rc != Z_STREAM_END) throw std::runtime_error("deflate");
+  return out;
+}
+
+// Inflates raw deflate; false when zlib finds the data invalid or incomplete, or when bytes
+// follow the end of the stream.
+inline bool ZlibInflateRaw(const std::vector<uint8_t>& In, std::vector<uint8_t>& Out) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  Out.clear();
+  z.next_in = const_cast<Bytef*>(In.data());
+  z.avail_in = uInt(In.size());
+  uint8_t buf[65536];
+  int rc;
+  do {
+    z.next_out = buf;
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    Out.insert(Out.end(), buf, buf + (sizeof buf - z.avail_out));
+  } while (rc == Z_OK);
+  const bool ok = rc == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  return ok;
+}
+#endif
