@@ -1,8 +1,12 @@
 # Benchmarks of the hot paths (host tree only); each prints its figure beside a reference.
+# The straightforward reference implementations that the tests use as oracles
+# (tests/**/*Oracle.cpp) are the references here too.
 file(GLOB GLIM_BENCH_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+file(GLOB_RECURSE GLIM_ORACLE_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*Oracle.cpp)
 if(GLIM_BENCH_SRC)
   find_package(benchmark REQUIRED)
   find_package(ZLIB REQUIRED)
-  add_executable(glim_bench ${GLIM_BENCH_SRC})
+  add_executable(glim_bench ${GLIM_BENCH_SRC} ${GLIM_ORACLE_SRC})
+  target_include_directories(glim_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(glim_bench PRIVATE glim_core benchmark::benchmark ZLIB::ZLIB)
 endif()

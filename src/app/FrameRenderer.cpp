@@ -1,0 +1,485 @@
+#include "FrameRenderer.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "LinarBitmap.h"
+#include "ResStrings.h"
+#include "Rounding.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define GLIM_RENDER_SSE2 1
+#endif
+
+void TBlendTable::Build(int32_t Frame, int32_t LastFrame) {
+  this->Frame = Frame;
+  this->LastFrame = LastFrame;
+  // n = P2 * (L - f) + P1 * f, kept as n = q * L + r while P2 counts up.
+  const int64_t l = LastFrame, w1 = Frame, w2 = LastFrame - Frame;
+  for (int32_t p1 = 0; p1 < 256; ++p1) {
+    int64_t q = p1 * w1 / l, r = p1 * w1 % l;
+    uint8_t* row = Table + (p1 << 8);
+    for (int32_t p2 = 0; p2 < 256; ++p2) {
+      row[p2] = uint8_t(q + (2 * r > l || (2 * r == l && (q & 1))));
+      r += w2;
+      if (r >= l) r -= l, ++q;
+    }
+  }
+}
+
+namespace {
+
+// Nearest integer, halves to even, for values well inside the int32 range.
+inline int32_t Round(double V) {
+#if GLIM_RENDER_SSE2
+  return _mm_cvtsd_si32(_mm_set_sd(V));  // the default rounding mode is to nearest even
+#else
+  return int32_t(RoundHalfEven(V));
+#endif
+}
+
+inline TSampling operator+(const TSampling& A, const TSampling& B) {
+  return {A.X1 + B.X1, A.Y1 + B.Y1, A.X2 + B.X2, A.Y2 + B.Y2};
+}
+inline TSampling operator-(const TSampling& A, const TSampling& B) {
+  return {A.X1 - B.X1, A.Y1 - B.Y1, A.X2 - B.X2, A.Y2 - B.Y2};
+}
+inline TSampling operator/(const TSampling& A, double D) { return {A.X1 / D, A.Y1 / D, A.X2 / D, A.Y2 / D}; }
+
+// A source coordinate as the pixel index it samples; clamped into 0 .. Last when asked.
+inline int32_t SamplePixel(double V, int32_t Last, bool Clamp) {
+  return Round(Clamp ? std::clamp(V, 0.0, double(Last)) : V);
+}
+
+inline void Store3(uint8_t* Out, uint32_t V) {
+  Out[0] = uint8_t(V), Out[1] = uint8_t(V >> 8), Out[2] = uint8_t(V >> 16);
+}
+
+// The span loop, plainly: any image size, any platform.
+void SpanPortable(const TRenderContext& C, uint8_t* Out, int32_t N, TSampling S, const TSampling& D,
+                  int32_t PixelSize) {
+  const TSourceImage &i1 = *C.Image1, &i2 = *C.Image2;
+  const uint8_t* blend = C.Blend->Table;
+  for (int32_t k = 0; k <= N; ++k, Out += 3, S = S + D) {
+    const uint8_t* p1 = i1.Row(SamplePixel(S.Y1, i1.Height - 1, C.Clamp)) +
+                        intptr_t(SamplePixel(S.X1, i1.Width - 1, C.Clamp)) * PixelSize;
+    const uint8_t* p2 = i2.Row(SamplePixel(S.Y2, i2.Height - 1, C.Clamp)) +
+                        intptr_t(SamplePixel(S.X2, i2.Width - 1, C.Clamp)) * PixelSize;
+    if (PixelSize == 3) {
+      for (int c = 0; c < 3; ++c) Out[c] = blend[p1[c] << 8 | p2[c]];
+    } else {
+      Out[0] = Out[1] = Out[2] = blend[p1[0] << 8 | p2[0]];
+    }
+  }
+}
+
+#if GLIM_RENDER_SSE2
+// Both images are small enough for 16-bit pixel indices and row lengths.
+bool FitsSse2Span(const TSourceImage& I) {
+  return I.Width <= 32767 && I.Height <= 32767 && I.BytesPerLine <= 32767 && I.BytesPerLine >= 0;
+}
+
+// The blend in single precision is exact up to this many frames: the mix stays below 2^24,
+// a tie is represented exactly, and any other quotient lies at least 1 / (2 L) from a half,
+// more than the rounding error of the division.
+constexpr int32_t MaxFloatBlendFrames = 16384;
+
+// The span loop per pixel: two vector additions for the four coordinates, two conversions
+// that round to nearest even, one multiply-add for both pixel offsets, and the blend of
+// all channels at once (the table for 8-bit pixels and very long animations).
+template <bool Clamp, int PixelSize, bool FloatBlend>
+void SpanSse2(const TRenderContext& C, uint8_t* Out, int32_t N, const TSampling& S, const TSampling& D) {
+  const TSourceImage &i1 = *C.Image1, &i2 = *C.Image2;
+  __m128d uv1 = _mm_set_pd(S.Y1, S.X1), uv2 = _mm_set_pd(S.Y2, S.X2);
+  const __m128d d1 = _mm_set_pd(D.Y1, D.X1), d2 = _mm_set_pd(D.Y2, D.X2);
+  const __m128d zero = _mm_setzero_pd();
+  const __m128d last1 = _mm_set_pd(i1.Height - 1, i1.Width - 1), last2 = _mm_set_pd(i2.Height - 1, i2.Width - 1);
+  // Offset of (u, v) = u * PixelSize + v * BytesPerLine, for both images in one madd.
+  const __m128i factors = _mm_set_epi16(0, 0, int16_t(i2.BytesPerLine), PixelSize, 0, 0, int16_t(i1.BytesPerLine),
+                                        PixelSize);
+  // (P1, P2) pairs times (f, L - f), and L.
+  const int32_t f = C.Blend->Frame, l = C.Blend->LastFrame;
+  const __m128i weights = _mm_set1_epi32(int32_t(uint32_t(l - f) << 16 | uint32_t(f)));
+  const __m128 divisor = _mm_set1_ps(float(l));
+  const __m128i zeroBytes = _mm_setzero_si128();
+  const uint8_t *bits1 = i1.Bits, *bits2 = i2.Bits, *blend = C.Blend->Table;
+  for (int32_t k = 0;; ++k) {
+    __m128d s1 = uv1, s2 = uv2;
+    if constexpr (Clamp) {
+      s1 = _mm_min_pd(_mm_max_pd(s1, zero), last1);
+      s2 = _mm_min_pd(_mm_max_pd(s2, zero), last2);
+    }
+    // 16-bit u1, v1, 0, 0, u2, v2, 0, 0; the offsets land in 32-bit lanes 0 and 2.
+    const __m128i uv = _mm_packs_epi32(_mm_cvtpd_epi32(s1), _mm_cvtpd_epi32(s2));
+    const __m128i offsets = _mm_madd_epi16(uv, factors);
+    const uint32_t o1 = uint32_t(_mm_cvtsi128_si32(offsets)), o2 = uint32_t(_mm_cvtsi128_si32(_mm_unpackhi_epi64(offsets, offsets)));
+    uint32_t value;
+    if constexpr (PixelSize == 3) {
+      uint32_t p1, p2;
+      std::memcpy(&p1, bits1 + o1, 4);
+      std::memcpy(&p2, bits2 + o2, 4);
+      if constexpr (FloatBlend) {
+        const __m128i pairs = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(p1)), _mm_cvtsi32_si128(int32_t(p2)));
+        const __m128i mix = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zeroBytes), weights);
+        const __m128i v = _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(mix), divisor));
+        value = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), zeroBytes)));
+      } else {
+        // 16-bit lanes P1 << 8 | P2 per channel: the blend table's index.
+        const __m128i index = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(p2)), _mm_cvtsi32_si128(int32_t(p1)));
+        value = uint32_t(blend[_mm_extract_epi16(index, 0)]) | uint32_t(blend[_mm_extract_epi16(index, 1)]) << 8 |
+                uint32_t(blend[_mm_extract_epi16(index, 2)]) << 16;
+      }
+    } else {
+      value = blend[bits1[o1] << 8 | bits2[o2]] * 0x010101u;
+    }
+    if (k == N) {
+      Store3(Out, value);  // the byte after the span belongs to someone else
+      return;
+    }
+    std::memcpy(Out, &value, 4);
+    Out += 3;
+    uv1 = _mm_add_pd(uv1, d1);
+    uv2 = _mm_add_pd(uv2, d2);
+  }
+}
+#endif
+
+void Span(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSampling& A, const TSampling& B,
+          int32_t PixelSize) {
+  if (Y < C.RowBegin || Y >= C.RowEnd) return;
+  const TSampling* from = &A;
+  const TSampling* to = &B;
+  if (XA > XB) {
+    std::swap(XA, XB);
+    std::swap(from, to);
+  }
+  const int32_t n = XB - XA;
+  const TSampling step = n > 0 ? (*to - *from) / n : TSampling{0, 0, 0, 0};
+  uint8_t* out = C.Render.Row(Y) + intptr_t(XA) * 3;
+#if GLIM_RENDER_SSE2
+  if (FitsSse2Span(*C.Image1) && FitsSse2Span(*C.Image2)) {
+    if (PixelSize == 1)
+      C.Clamp ? SpanSse2<true, 1, false>(C, out, n, *from, step) : SpanSse2<false, 1, false>(C, out, n, *from, step);
+    else if (C.Blend->LastFrame > MaxFloatBlendFrames)
+      C.Clamp ? SpanSse2<true, 3, false>(C, out, n, *from, step) : SpanSse2<false, 3, false>(C, out, n, *from, step);
+    else
+      C.Clamp ? SpanSse2<true, 3, true>(C, out, n, *from, step) : SpanSse2<false, 3, true>(C, out, n, *from, step);
+    return;
+  }
+#endif
+  SpanPortable(C, out, n, *from, step, PixelSize);
+}
+
+bool Inside(const TPointPair& P, const TSourceImage& I1, const TSourceImage& I2) {
+  return P.X1 >= 0 && P.X1 < I1.Width && P.Y1 >= 0 && P.Y1 < I1.Height && P.X2 >= 0 && P.X2 < I2.Width &&
+         P.Y2 >= 0 && P.Y2 < I2.Height;
+}
+
+// One edge of a triangle stepped row by row: its column and sampling coordinates.
+struct TEdgeWalk {
+  double X;
+  TSampling S;
+  double DX;
+  TSampling DS;
+  void Step() {
+    X += DX;
+    S = S + DS;
+  }
+};
+
+// Asks the caches early for what the span Ahead rows below row Y reads and writes, where L
+// and R are the edges at row Y: triangles come in no spatial order, so each row of a
+// triangle starts on lines that are not cached. A look every 16 pixels along the span
+// covers its cache lines.
+constexpr int32_t PrefetchRows = 2;
+
+void PrefetchRow(const TRenderContext& C, const TEdgeWalk& L, const TEdgeWalk& R, int32_t Y, int32_t Ahead,
+                 int32_t PixelSize) {
+  if (Y + Ahead >= C.RowEnd) return;
+  auto source = [PixelSize](const TSourceImage& I, double X, double Y) {
+    const int32_t x = std::clamp(int32_t(X), 0, I.Width - 1), y = std::clamp(int32_t(Y), 0, I.Height - 1);
+    __builtin_prefetch(I.Row(y) + intptr_t(x) * PixelSize);
+  };
+  // Where the edges will be Ahead rows on, near enough for the caches.
+  const double a = Ahead;
+  const TSampling l = L.S + TSampling{a * L.DS.X1, a * L.DS.Y1, a * L.DS.X2, a * L.DS.Y2};
+  const TSampling r = R.S + TSampling{a * R.DS.X1, a * R.DS.Y1, a * R.DS.X2, a * R.DS.Y2};
+  const double lx = L.X + a * L.DX, rx = R.X + a * R.DX;
+  const int32_t looks = 1 + std::min(16, int32_t(std::abs(rx - lx)) / 16);
+  for (int32_t k = 0; k <= looks; ++k) {
+    const double t = double(k) / looks;
+    source(*C.Image1, l.X1 + t * (r.X1 - l.X1), l.Y1 + t * (r.Y1 - l.Y1));
+    source(*C.Image2, l.X2 + t * (r.X2 - l.X2), l.Y2 + t * (r.Y2 - l.Y2));
+    const int32_t x = std::clamp(int32_t(lx + t * (rx - lx)), 0, C.Render.Width - 1);
+    __builtin_prefetch(C.Render.Row(Y + Ahead) + intptr_t(x) * 3, 1);
+  }
+}
+
+void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFrameMarker C, int32_t PixelSize) {
+  if (B.Y < A.Y) std::swap(A, B);
+  if (C.Y < B.Y) {
+    std::swap(B, C);
+    if (B.Y < A.Y) std::swap(A, B);
+  }
+  if (C.Y < Context.RowBegin || A.Y >= Context.RowEnd) return;
+  const TPointPair &pa = Context.SourcePairs[A.Source], &pb = Context.SourcePairs[B.Source],
+                   &pc = Context.SourcePairs[C.Source];
+  TRenderContext c = Context;
+  c.Clamp = Context.Clamp || !Inside(pa, *c.Image1, *c.Image2) || !Inside(pb, *c.Image1, *c.Image2) ||
+            !Inside(pc, *c.Image1, *c.Image2);
+  auto sampling = [](const TPointPair& P) { return TSampling{double(P.X1), double(P.Y1), double(P.X2), double(P.Y2)}; };
+  const TSampling sa = sampling(pa), sb = sampling(pb), sc = sampling(pc);
+
+  if (C.Y == A.Y) {  // flat: the two spans A-B and B-C, not A-C
+    Span(c, Round(A.X), Round(B.X), A.Y, sa, sb, PixelSize);
+    Span(c, Round(B.X), Round(C.X), A.Y, sb, sc, PixelSize);
+    return;
+  }
+  const double dy = C.Y - A.Y;
+  TEdgeWalk longEdge{A.X, sa, (C.X - A.X) / dy, (sc - sa) / dy};
+  TEdgeWalk shortEdge{B.X, sb, 0, {0, 0, 0, 0}};  // a single point when A and B share the row
+  if (B.Y > A.Y) {
+    const double h = B.Y - A.Y;
+    shortEdge = {A.X, sa, (B.X - A.X) / h, (sb - sa) / h};
+  }
+  // Rows First .. Last: a span between the edges on each, then both edges step. Rows above
+  // the band are stepped over without drawing, so the edges reach the band as in one pass.
+  auto rows = [&](int32_t First, int32_t Last) {
+    for (int32_t y = First; y <= Last && y < c.RowEnd; ++y) {
+      const int32_t xl = Round(longEdge.X), xr = Round(shortEdge.X);
+      const TSampling sl = longEdge.S, sr = shortEdge.S;
+      longEdge.Step();
+      shortEdge.Step();
+      if (y >= c.RowBegin) {
+        PrefetchRow(c, longEdge, shortEdge, y + 1, PrefetchRows, PixelSize);
+        Span(c, xl, xr, y, sl, sr, PixelSize);
+      }
+    }
+  };
+  rows(A.Y, B.Y);
+  if (C.Y == B.Y || B.Y >= c.RowEnd - 1) return;
+  // Row B.Y belongs to the upper half: the lower short edge starts one step below B.
+  const double h = C.Y - B.Y;
+  shortEdge.DX = (C.X - B.X) / h;
+  shortEdge.DS = (sc - sb) / h;
+  shortEdge.X = B.X + shortEdge.DX;
+  shortEdge.S = sb + shortEdge.DS;
+  rows(B.Y + 1, C.Y);
+}
+
+void Shrink(const TPixelView& Render, const TPixelView& Frame, int32_t RowBegin, int32_t RowEnd, bool Gray) {
+  const int32_t end = std::min(RowEnd, Frame.Height);
+  for (int32_t y = std::max(RowBegin, 0); y < end; ++y) {
+    const uint8_t *r0 = Render.Row(2 * y), *r1 = Render.Row(2 * y + 1);
+    uint8_t* out = Frame.Row(y);
+    if (Gray) {
+      for (int32_t x = 0; x < Frame.Width; ++x, r0 += 6, r1 += 6, out += 3)
+        out[0] = out[1] = out[2] = uint8_t((r0[0] + r0[3] + r1[0] + r1[3] + 2) >> 2);
+    } else {
+      for (int32_t i = 0; i < Frame.Width * 3; i += 3, r0 += 6, r1 += 6)
+        for (int c = 0; c < 3; ++c) out[i + c] = uint8_t((r0[c] + r0[c + 3] + r1[c] + r1[c + 3] + 2) >> 2);
+    }
+  }
+}
+
+// An image copied unchanged into a frame bitmap of its size; 8-bit through its palette.
+void CopyImage(const TSourceImage& Image, const TPixelView& Frame) {
+  for (int32_t y = 0; y < Frame.Height; ++y) {
+    const uint8_t* in = Image.Row(y);
+    uint8_t* out = Frame.Row(y);
+    if (Image.PixelSize == 3) {
+      std::memcpy(out, in, size_t(Frame.Width) * 3);
+      continue;
+    }
+    for (int32_t x = 0; x < Frame.Width; ++x, out += 3) {
+      const uint8_t v = in[x];
+      if (Image.Palette) {
+        std::memcpy(out, Image.Palette + 3 * v, 3);
+      } else {
+        out[0] = out[1] = out[2] = v;
+      }
+    }
+  }
+}
+
+void Fill(const TPixelView& View, int32_t RowBegin, int32_t RowEnd, uint32_t Rgb) {
+  const uint8_t bgr[3] = {uint8_t(Rgb), uint8_t(Rgb >> 8), uint8_t(Rgb >> 16)};
+  for (int32_t y = RowBegin; y < RowEnd; ++y) {
+    uint8_t* out = View.Row(y);
+    for (int32_t x = 0; x < View.Width; ++x, out += 3) std::memcpy(out, bgr, 3);
+  }
+}
+
+}  // namespace
+
+TSourceImage SourceImageOf(const TLinearBitmap& Bitmap) {
+  return {Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), Bitmap.BytesPerLine(), Bitmap.PixelSize(), Bitmap.Palette()};
+}
+
+void DrawSpan24(const TRenderContext& Context, int32_t XA, int32_t XB, int32_t Y, const TSampling& A,
+                const TSampling& B) {
+  Span(Context, XA, XB, Y, A, B, 3);
+}
+void DrawSpan8(const TRenderContext& Context, int32_t XA, int32_t XB, int32_t Y, const TSampling& A,
+               const TSampling& B) {
+  Span(Context, XA, XB, Y, A, B, 1);
+}
+void DrawTriangle24(const TRenderContext& Context, const TFrameMarker& A, const TFrameMarker& B,
+                    const TFrameMarker& C) {
+  Triangle(Context, A, B, C, 3);
+}
+void DrawTriangle8(const TRenderContext& Context, const TFrameMarker& A, const TFrameMarker& B,
+                   const TFrameMarker& C) {
+  Triangle(Context, A, B, C, 1);
+}
+void ShrinkHalf24(const TPixelView& Render, const TPixelView& Frame, int32_t RowBegin, int32_t RowEnd) {
+  Shrink(Render, Frame, RowBegin, RowEnd, false);
+}
+void ShrinkHalfGray(const TPixelView& Render, const TPixelView& Frame, int32_t RowBegin, int32_t RowEnd) {
+  Shrink(Render, Frame, RowBegin, RowEnd, true);
+}
+
+// Worker threads for the row bands: band 0 is drawn by the caller, the others by one
+// thread each, and Run returns when every band is done.
+class TFrameRenderer::TBands {
+public:
+  TBands(int32_t Count, std::function<void(int32_t)> Work) : count_(Count), work_(std::move(Work)) {
+    for (int32_t b = 1; b < Count; ++b) threads_.emplace_back([this, b] { Serve(b); });
+  }
+  ~TBands() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  int32_t Count() const { return count_; }
+  void Run() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++generation_;
+      pending_ = count_ - 1;
+    }
+    start_.notify_all();
+    work_(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+  }
+
+private:
+  void Serve(int32_t Band) {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        start_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+      }
+      work_(Band);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--pending_ == 0) done_.notify_one();
+    }
+  }
+
+  int32_t count_;
+  std::function<void(int32_t)> work_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  uint64_t generation_ = 0;
+  int32_t pending_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIndices* Triangles,
+                               int32_t TriangleCount, const TSourceImage& Image1, const TSourceImage& Image2,
+                               const TPixelView& Render, const TPixelView& Frame, uint32_t Background,
+                               int32_t Threads)
+    : geometry_(Geometry), image1_(Image1), image2_(Image2), render_(Render), frame_(Frame),
+      background_(Background), blend_(std::make_unique<TBlendTable>()) {
+  if ((Image1.PixelSize != 1 && Image1.PixelSize != 3) || Image2.PixelSize != Image1.PixelSize)
+    throw ELinearBitmap(LoadResString(SUnsupportedPixelFormat));
+  if (Render.Width != Geometry.RenderWidth || Render.Height != Geometry.RenderHeight ||
+      Frame.Width != Geometry.FrameWidth || Frame.Height != Geometry.FrameHeight ||
+      (!Geometry.Antialiasing && Render.Bits != Frame.Bits))
+    throw EAnimationError(LoadResString(SRenderTargetMismatch));
+  // A mesh left over from other pairs would index markers that this run has not computed.
+  for (int32_t t = 0; t < TriangleCount; ++t) {
+    const TTriangleIndices& tri = Triangles[t];
+    if (std::all_of(std::begin(tri.Corner), std::end(tri.Corner),
+                    [&](int32_t k) { return k >= 1 && k <= Geometry.PointCount; }))
+      triangles_.push_back(tri);
+  }
+  rows_.resize(triangles_.size());
+  const int32_t bands = std::clamp(Threads, 1, std::max(1, Geometry.FrameHeight));
+  if (bands > 1) bands_ = std::make_unique<TBands>(bands, [this, bands](int32_t b) { DrawBand(b, bands); });
+}
+
+TFrameRenderer::~TFrameRenderer() = default;
+
+bool TFrameRenderer::Update(int32_t Frame) {
+  if (Frame == lastRendered_ || Frame < 0 || Frame > geometry_.LastFrame) return false;
+  lastRendered_ = Frame;
+  const TFrameGeometry& g = geometry_;
+  if (g.SameSize && Frame == g.Image2Frame) {
+    CopyImage(image2_, frame_);
+  } else if (g.SameSize && Frame == g.Image1Frame) {
+    CopyImage(image1_, frame_);
+  } else {
+    blend_->Build(Frame, g.LastFrame);
+    frameIndex_ = Frame;
+    const TFrameMarker* markers = g.Markers(Frame);
+    for (size_t t = 0; t < triangles_.size(); ++t) {
+      const int32_t* k = triangles_[t].Corner;
+      const int32_t a = markers[k[0] - 1].Y, b = markers[k[1] - 1].Y, c = markers[k[2] - 1].Y;
+      rows_[t] = {std::min({a, b, c}), std::max({a, b, c})};
+    }
+    if (bands_) {
+      bands_->Run();
+    } else {
+      DrawBand(0, 1);
+    }
+  }
+  return true;
+}
+
+// Band B of Bands: its frame rows, and the render rows above them. Every band draws every
+// triangle in order, so the pixels are those of one pass over the whole frame. Within the
+// band the frame goes in strips of a few dozen rows: the source rows that one strip
+// samples stay in the cache while all its triangles are drawn.
+void TFrameRenderer::DrawBand(int32_t Band, int32_t Bands) {
+  constexpr int32_t StripRenderRows = 32;
+  const TFrameGeometry& g = geometry_;
+  const int32_t frameBegin = int32_t(int64_t(g.FrameHeight) * Band / Bands);
+  const int32_t frameEnd = int32_t(int64_t(g.FrameHeight) * (Band + 1) / Bands);
+  const int32_t scale = g.Antialiasing ? 2 : 1;
+  const int32_t stripFrameRows = StripRenderRows / scale;
+  const int32_t pixelSize = image1_.PixelSize;
+  const TFrameMarker* markers = g.Markers(frameIndex_);
+  TRenderContext c;
+  c.Image1 = &image1_;
+  c.Image2 = &image2_;
+  c.Render = render_;
+  c.SourcePairs = g.SourcePairs.data();
+  c.Blend = blend_.get();
+  for (int32_t strip = frameBegin; strip < frameEnd; strip += stripFrameRows) {
+    const int32_t stripEnd = std::min(frameEnd, strip + stripFrameRows);
+    c.RowBegin = strip * scale;
+    c.RowEnd = stripEnd * scale;
+    if (!g.SameSize) Fill(render_, c.RowBegin, c.RowEnd, background_);
+    for (size_t t = 0; t < triangles_.size(); ++t) {
+      if (rows_[t].Last < c.RowBegin || rows_[t].First >= c.RowEnd) continue;
+      const TTriangleIndices& tri = triangles_[t];
+      Triangle(c, markers[tri.Corner[0] - 1], markers[tri.Corner[1] - 1], markers[tri.Corner[2] - 1], pixelSize);
+    }
+    if (g.Antialiasing) Shrink(render_, frame_, strip, stripEnd, pixelSize == 1);
+  }
+}
