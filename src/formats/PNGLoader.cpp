@@ -1,0 +1,660 @@
+#include "PNGLoader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Adler32.h"
+#include "BufStream.h"
+#include "CRC32Stream.h"
+#include "Deflate.h"
+#include "MemStream.h"
+#include "Progress.h"
+#include "ResStrings.h"
+#include "Rounding.h"
+#include "StreamUtils.h"
+
+namespace {
+
+const uint8_t PNGSignature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+const uint8_t MNGSignature[8] = {0x8A, 'M', 'N', 'G', 13, 10, 26, 10};
+
+constexpr uint32_t ChunkType(const char (&Name)[5]) {
+  return uint32_t(uint8_t(Name[0])) << 24 | uint32_t(uint8_t(Name[1])) << 16 | uint32_t(uint8_t(Name[2])) << 8 |
+         uint8_t(Name[3]);
+}
+constexpr uint32_t cIHDR = ChunkType("IHDR"), cPLTE = ChunkType("PLTE"), cIDAT = ChunkType("IDAT"),
+                   cIEND = ChunkType("IEND"), cgAMA = ChunkType("gAMA"), ctRNS = ChunkType("tRNS"),
+                   cMHDR = ChunkType("MHDR"), cMEND = ChunkType("MEND"), cDEFI = ChunkType("DEFI");
+constexpr uint32_t MaxChunkLength = 0x7FFFFFFF;
+constexpr int MNGFilterMethod = 64;
+
+uint32_t GetBE32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+void PutBE32(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
+}
+
+[[noreturn]] void Fail(int32_t Id) { throw EPNGError(LoadResString(Id)); }
+
+int ChannelsOf(int ColorType) {
+  switch (ColorType) {
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;
+  }
+}
+
+// Adam7: first column, first row, column step, row step of each pass.
+struct TPass {
+  int X0, Y0, DX, DY;
+};
+constexpr TPass Adam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
+int32_t PassExtent(int32_t Size, int First, int Step) {
+  return (Size - Size % 8) / Step + (Size % 8 - First + Step - 1) / Step;
+}
+
+// Undoes one row's filter in place; Prior is the previous unfiltered row (zeros at first).
+void Unfilter(int Filter, uint8_t* Row, const uint8_t* Prior, size_t N, size_t Bpp) {
+  switch (Filter) {
+    case 0: break;
+    case 1:
+      for (size_t i = Bpp; i < N; ++i) Row[i] = uint8_t(Row[i] + Row[i - Bpp]);
+      break;
+    case 2:
+      for (size_t i = 0; i < N; ++i) Row[i] = uint8_t(Row[i] + Prior[i]);
+      break;
+    case 3:
+      for (size_t i = 0; i < Bpp && i < N; ++i) Row[i] = uint8_t(Row[i] + (Prior[i] >> 1));
+      for (size_t i = Bpp; i < N; ++i) Row[i] = uint8_t(Row[i] + ((Row[i - Bpp] + Prior[i]) >> 1));
+      break;
+    case 4:
+      for (size_t i = 0; i < Bpp && i < N; ++i) Row[i] = uint8_t(Row[i] + Prior[i]);
+      for (size_t i = Bpp; i < N; ++i) Row[i] = uint8_t(Row[i] + PaethPredictor(Row[i - Bpp], Prior[i], Prior[i - Bpp]));
+      break;
+    default: Fail(SInvalidPNGData);
+  }
+}
+
+struct THeader {
+  int32_t Width = 0, Height = 0;
+  int Depth = 0, ColorType = 0, Filter = 0, Interlace = 0, Channels = 0;
+};
+
+// Turns one unfiltered row of Count pixels into pixels of the bitmap's format.
+void UnpackRow(const THeader& H, const uint8_t* Src, uint8_t* Dest, int32_t Count) {
+  const int c = H.Channels;
+  if (H.Depth < 8) {
+    const int d = H.Depth, mask = (1 << d) - 1, perByte = 8 / d;
+    for (int32_t x = 0; x < Count; ++x) {
+      const int shift = 8 - d * (x % perByte + 1);
+      Dest[x] = uint8_t((Src[x / perByte] >> shift) & mask);
+    }
+  } else if (H.Depth == 8) {
+    if (c == 1) {
+      std::memcpy(Dest, Src, size_t(Count));
+    } else if (c == 2) {
+      for (int32_t x = 0; x < Count; ++x) Dest[x] = Src[2 * x];
+    } else {
+      for (int32_t x = 0; x < Count; ++x, Src += c, Dest += 3) {
+        Dest[0] = Src[2];
+        Dest[1] = Src[1];
+        Dest[2] = Src[0];
+      }
+    }
+  } else if (c <= 2) {
+    for (int32_t x = 0; x < Count; ++x, Src += 2 * c, Dest += 2) {
+      Dest[0] = Src[1];
+      Dest[1] = Src[0];
+    }
+  } else {
+    for (int32_t x = 0; x < Count; ++x, Src += 2 * c, Dest += 3) {
+      Dest[0] = Src[4];
+      Dest[1] = Src[2];
+      Dest[2] = Src[0];
+    }
+  }
+}
+
+// Places one decoded row of an Adam7 pass into the image.
+void AssembleAdam7(TLinearBitmap& Bitmap, const TPass& P, int32_t PassRow, const uint8_t* Pixels, int32_t Count) {
+  const int32_t ps = Bitmap.PixelSize();
+  uint8_t* dest = Bitmap.PixelAddress(P.X0, P.Y0 + PassRow * P.DY);
+  const ptrdiff_t step = ptrdiff_t{P.DX} * ps;
+  for (int32_t i = 0; i < Count; ++i, dest += step, Pixels += ps) std::memcpy(dest, Pixels, size_t(ps));
+}
+
+// red += green, blue += green on every 24-bit pixel: undoes MNG intrapixel differencing.
+void AddGreen(TLinearBitmap& Bitmap) {
+  if (Bitmap.PixelFormat() != pf24bit) RaiseUnsupportedPixelFormat();
+  uint8_t* p = Bitmap.Bits();
+  for (int32_t i = 0; i < Bitmap.Size(); i += 3) {
+    p[i] = uint8_t(p[i] + p[i + 1]);
+    p[i + 2] = uint8_t(p[i + 2] + p[i + 1]);
+  }
+}
+
+class TPNGReader {
+public:
+  TPNGReader(TBaseStream& Stream, TLinearBitmap& Bitmap, bool Progress)
+      : buffer_(-1, 0, &Stream), crc_(&buffer_), bitmap_(Bitmap), progress_(Progress) {}
+
+  void Run();
+  TPNGState State;
+
+private:
+  bool ReadChunkHeader(uint32_t& Length, uint32_t& Type);
+  // Reads Count bytes of chunk data through the CRC; false when the file ended first.
+  bool ReadData(void* Buffer, int32_t Count) { return crc_.Read(Buffer, Count) == Count; }
+  void SkipData(uint32_t Count) { CopyStream(crc_, nullptr, int32_t(Count)); }
+  // false at the end of the file (only possible once strict reading is off).
+  bool CheckCRC(uint32_t Expected);
+  void ReadIHDR(uint32_t Length);
+  void ReadPLTE(uint32_t Length);
+  void ReadGAMA(uint32_t Length);
+  void ReadTRNS(uint32_t Length);
+  // Collects the data of consecutive IDAT chunks, decodes it, and leaves the header of the
+  // chunk that follows in Length and Type; false when the file ends there.
+  bool ReadIDAT(uint32_t& Length, uint32_t& Type);
+  void Decode(TMemStream& Data);
+  void DecodeRows(TDeflateStream& Inflater, TAdler32& Adler, int32_t& RowsDone);
+
+  TBufferedStream buffer_;
+  TCRC32Stream crc_;
+  TLinearBitmap& bitmap_;
+  bool progress_;
+  bool mng_ = false;
+  bool decoded_ = false;  // image data was read for the current header
+  THeader header_;
+};
+
+bool TPNGReader::ReadChunkHeader(uint32_t& Length, uint32_t& Type) {
+  uint8_t b[4];
+  if (buffer_.Read(b, 4) < 4) return false;
+  Length = GetBE32(b);
+  crc_.ResetCRC();
+  if (crc_.Read(b, 4) < 4) return false;
+  Type = GetBE32(b);
+  if (Length > MaxChunkLength) Fail(SInvalidPNGData);
+  return true;
+}
+
+bool TPNGReader::CheckCRC(uint32_t Expected) {
+  uint8_t b[4];
+  const int32_t n = buffer_.Read(b, 4);
+  if (n == 0) return false;
+  if (n < 4 || GetBE32(b) != Expected) Fail(SPNGCRCError);
+  return true;
+}
+
+void TPNGReader::Run() {
+  uint8_t sig[8];
+  buffer_.Read(sig, 8);
+  if (std::memcmp(sig, MNGSignature, 8) == 0) mng_ = true;
+  else if (std::memcmp(sig, PNGSignature, 8) != 0) Fail(SInvalidPNGHeader);
+
+  uint32_t length = 0, type = 0;
+  bool pending = false, ended = false;
+  while (!ended) {
+    if (!pending && !ReadChunkHeader(length, type)) break;
+    pending = false;
+    switch (type) {
+      case cIHDR: ReadIHDR(length); break;
+      case cPLTE:
+        if (!bitmap_.Palette()) {
+          SkipData(length);
+          CopyStream(buffer_, nullptr, 4);
+          continue;
+        }
+        ReadPLTE(length);
+        break;
+      case cIDAT:
+        pending = ReadIDAT(length, type);
+        ended = !pending;
+        continue;
+      case cgAMA: ReadGAMA(length); break;
+      case ctRNS: ReadTRNS(length); break;
+      case cIEND: break;
+      default:
+        if ((type & 0x20000000u) || type == cMHDR || type == cMEND || type == cDEFI) {
+          CopyStream(buffer_, nullptr, int32_t(length));
+          CopyStream(buffer_, nullptr, 4);
+          continue;
+        }
+        Fail(SUnsupportedPNGData);
+    }
+    if (!CheckCRC(crc_.CRC()) || type == cIEND) break;
+  }
+  if (!bitmap_.Allocated()) Fail(SUnsupportedPNGData);
+  if (!decoded_) bitmap_.Fill(0);
+}
+
+void TPNGReader::ReadIHDR(uint32_t Length) {
+  if (Length != 13) Fail(SInvalidPNGData);
+  uint8_t d[13];
+  ReadData(d, 13);
+  THeader h;
+  const uint32_t w = GetBE32(d), ht = GetBE32(d + 4);
+  h.Depth = d[8];
+  h.ColorType = d[9];
+  h.Filter = d[11];
+  h.Interlace = d[12];
+  if (w == 0 || ht == 0 || w > MaxChunkLength || ht > MaxChunkLength || !ValidPNGFormat(h.ColorType, h.Depth))
+    Fail(SInvalidPNGData);
+  h.Width = int32_t(w);
+  h.Height = int32_t(ht);
+  h.Channels = ChannelsOf(h.ColorType);
+  // The filter row (with its filter byte) must fit the int32 reads of the inflater.
+  if ((uint64_t{w} * uint64_t(h.Channels * h.Depth) + 7) / 8 + 1 > uint64_t{MaxChunkLength}) Fail(SInvalidPNGData);
+
+  TPixelFormat format = pf8bit;
+  if (h.ColorType == 2 || h.ColorType == 6) format = pf24bit;
+  else if (h.Depth == 16) format = pf16bit;
+  bitmap_.Deallocate();
+  bitmap_.Allocate(h.Width, h.Height, format);
+  header_ = h;
+  decoded_ = false;
+  if (format == pf8bit) {
+    uint8_t* pal = bitmap_.Palette();
+    std::memcpy(pal, GrayPalette.data(), PaletteSize);
+    if (h.ColorType == 0 && h.Depth < 8) {
+      std::memset(pal, 0, PaletteSize);
+      MakeGrayPalette(pal, 1 << h.Depth);
+    }
+  }
+}
+
+void TPNGReader::ReadPLTE(uint32_t Length) {
+  const uint32_t entries = std::min<uint32_t>(Length / 3, PaletteEntries);
+  uint8_t rgb[PaletteSize] = {};
+  ReadData(rgb, int32_t(entries * 3));
+  SkipData(Length - entries * 3);
+  uint8_t* pal = bitmap_.Palette();
+  std::memset(pal, 0, PaletteSize);
+  for (uint32_t i = 0; i < entries; ++i) {
+    pal[3 * i] = rgb[3 * i + 2];
+    pal[3 * i + 1] = rgb[3 * i + 1];
+    pal[3 * i + 2] = rgb[3 * i];
+  }
+}
+
+void TPNGReader::ReadGAMA(uint32_t Length) {
+  uint8_t b[4];
+  if (Length >= 4 && ReadData(b, 4)) {
+    State.Gamma = GetBE32(b) / 100000.0;
+    Length -= 4;
+  }
+  SkipData(Length);
+}
+
+void TPNGReader::ReadTRNS(uint32_t Length) {
+  uint8_t b[PaletteEntries];
+  const bool known = bitmap_.Allocated();
+  if (known && header_.ColorType == 0 && Length >= 2 && ReadData(b, 2)) {
+    State.TransparentColor = int32_t(b[0]) << 8 | b[1];
+    Length -= 2;
+  } else if (known && header_.ColorType == 2 && header_.Depth == 8 && Length >= 6 && ReadData(b, 6)) {
+    State.TransparentColor = int32_t(RGBColor(b[1], b[3], b[5]));
+    Length -= 6;
+  } else if (known && header_.ColorType == 3) {
+    for (uint32_t index = 0; Length > 0 && State.TransparentColor < 0;) {
+      const int32_t n = int32_t(std::min<uint32_t>(Length, sizeof b));
+      const int32_t got = crc_.Read(b, n);
+      Length -= uint32_t(got);
+      const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(b, 0, size_t(got)));
+      if (zero) State.TransparentColor = int32_t(index + uint32_t(zero - b));
+      index += uint32_t(got);
+      if (got < n) break;
+    }
+  }
+  SkipData(Length);
+}
+
+bool TPNGReader::ReadIDAT(uint32_t& Length, uint32_t& Type) {
+  if (!bitmap_.Allocated()) Fail(SInvalidPNGData);
+  // The file may end after its image data; from here on short reads are the end.
+  crc_.SetStrictIO(false);
+  TMemStream data;
+  bool more;
+  for (;;) {
+    CopyStream(crc_, &data, int32_t(Length));
+    const uint32_t crc = crc_.CRC();
+    uint8_t b[4];
+    const int32_t n = buffer_.Read(b, 4);
+    more = n == 4 && ReadChunkHeader(Length, Type);
+    // Only the last chunk's CRC is checked, as the chunks' data are one stream.
+    if (more && Type == cIDAT) continue;
+    if (n > 0 && (n < 4 || GetBE32(b) != crc)) Fail(SPNGCRCError);
+    break;
+  }
+  decoded_ = true;
+  Decode(data);
+  return more;
+}
+
+void TPNGReader::Decode(TMemStream& Data) {
+  const THeader& h = header_;
+  Data.SetPosition(0);
+  Data.StrictIO = false;
+  uint8_t z[4];
+  if (Data.Read(z, 2) < 2 || (z[0] & 15) != 8 || (z[0] >> 4) > 7) Fail(SInvalidPNGData);
+  if (h.Interlace > 1 || !(h.Filter == 0 || (mng_ && h.Filter == MNGFilterMethod))) Fail(SInvalidPNGData);
+  if (h.Filter == MNGFilterMethod && bitmap_.PixelFormat() != pf24bit) RaiseUnsupportedPixelFormat();
+
+  TAdler32 adler;
+  Adler32Init(adler);
+  int32_t rowsDone = 0;
+  {
+    TDeflateStream inflater(&Data, 0);
+    try {
+      DecodeRows(inflater, adler, rowsDone);
+    } catch (...) {
+      // Rows never decoded read as black rather than as stale memory.
+      if (h.Interlace == 0 && rowsDone < h.Height)
+        std::memset(bitmap_.ScanLine(rowsDone), 0, size_t(h.Height - rowsDone) * size_t(bitmap_.BytesPerLine()));
+      throw;
+    }
+    // The checksum follows the end of the final block, which may lie beyond the last row.
+    inflater.SetStrictIO(false);
+    uint8_t rest[4096];
+    for (int32_t n; (n = inflater.Read(rest, sizeof rest)) > 0;) Adler32Update(adler, rest, n);
+    inflater.Close();
+  }
+  const uint32_t value = Adler32Value(adler);
+  if (Data.Read(z, 4) < 4 || std::memcmp(z, &value, 4) != 0) Fail(SPNGAdler32Error);
+  if (h.Filter == MNGFilterMethod) AddGreen(bitmap_);
+}
+
+void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler, int32_t& RowsDone) {
+  const THeader& h = header_;
+  const size_t bitsPerPixel = size_t(h.Channels) * size_t(h.Depth);
+  const size_t bpp = (bitsPerPixel + 7) / 8;
+  const size_t maxRow = (size_t(h.Width) * bitsPerPixel + 7) / 8;
+  std::vector<uint8_t> rows(2 * (maxRow + 1)), pixels;
+  if (h.Interlace) {
+    bitmap_.Fill(0);
+    pixels.resize(size_t(h.Width) * size_t(bitmap_.PixelSize()));
+  }
+  const int passes = h.Interlace ? 7 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const TPass p = h.Interlace ? Adam7[pass] : TPass{0, 0, 1, 1};
+    const int32_t pw = h.Interlace ? PassExtent(h.Width, p.X0, p.DX) : h.Width;
+    const int32_t ph = h.Interlace ? PassExtent(h.Height, p.Y0, p.DY) : h.Height;
+    const size_t rowBytes = (size_t(pw) * bitsPerPixel + 7) / 8;
+    if (pw <= 0 || ph <= 0 || rowBytes == 0) continue;
+    uint8_t* cur = rows.data();
+    uint8_t* prior = cur + maxRow + 1;
+    std::memset(prior, 0, rowBytes + 1);
+    int lastPercent = -1;
+    for (int32_t y = 0; y < ph; ++y) {
+      Inflater.Read(cur, int32_t(rowBytes + 1));
+      Adler32Update(Adler, cur, int32_t(rowBytes + 1));
+      Unfilter(cur[0], cur + 1, prior + 1, rowBytes, bpp);
+      if (h.Interlace) {
+        UnpackRow(h, cur + 1, pixels.data(), pw);
+        AssembleAdam7(bitmap_, p, y, pixels.data(), pw);
+      } else {
+        UnpackRow(h, cur + 1, bitmap_.ScanLine(y), pw);
+        RowsDone = y + 1;
+      }
+      std::swap(cur, prior);
+      if (progress_ && ph > 1) {
+        const int percent = int(int64_t{y} * 100 / (ph - 1));
+        if (percent != lastPercent && HasProgressCallback()) ReportProgress(percent);
+        lastPercent = percent;
+      }
+    }
+  }
+}
+
+// The writer's IDAT data collects here before the chunk is written with its length.
+class TByteSink : public TBaseStream {
+public:
+  TByteSink() { CanWrite = true; }
+  int32_t Write(const void* Buffer, int32_t Count) override {
+    const auto* p = static_cast<const uint8_t*>(Buffer);
+    Data.insert(Data.end(), p, p + Count);
+    return Count;
+  }
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Available() override { return 0; }
+  std::vector<uint8_t> Data;
+};
+
+void WriteChunk(TBaseStream& Stream, uint32_t Type, const uint8_t* Data, size_t Count) {
+  uint8_t head[8];
+  PutBE32(head, uint32_t(Count));
+  PutBE32(head + 4, Type);
+  uint8_t tail[4];
+  PutBE32(tail, ~UpdateCRC32(UpdateCRC32(0xFFFFFFFFu, head + 4, 4), Data, Count));
+  Stream.Write(head, 8);
+  if (Count) Stream.Write(Data, int32_t(Count));
+  Stream.Write(tail, 4);
+}
+
+int32_t SignedCost(const uint8_t* Row, size_t N) {
+  int32_t cost = 0;
+  for (size_t i = 0; i < N; ++i) cost += std::abs(int(int8_t(Row[i])));
+  return cost;
+}
+
+// The zlib stream of all rows, each with the filter of lowest cost (ties to the lower number).
+std::vector<uint8_t> CompressRows(const TLinearBitmap& Bitmap, bool SubtractGreen) {
+  const size_t n = size_t(Bitmap.BytesPerLine());
+  const size_t bpp = size_t(Bitmap.PixelSize());
+  std::vector<uint8_t> raw(n), prior(n, 0), cand[5];
+  for (auto& c : cand) c.resize(n + 1);
+  TByteSink sink;
+  sink.Data = {0x78, 0xDA};
+  TAdler32 adler;
+  Adler32Init(adler);
+  TDeflateStream deflater(&sink, 1);
+  for (int32_t y = 0; y < Bitmap.Height(); ++y) {
+    const uint8_t* src = Bitmap.ScanLine(y);
+    uint8_t* r = raw.data();
+    const uint8_t* p = prior.data();
+    switch (Bitmap.PixelFormat()) {
+      case pf24bit:
+        for (size_t i = 0; i < n; i += 3) {
+          const uint8_t g = src[i + 1];
+          r[i] = SubtractGreen ? uint8_t(src[i + 2] - g) : src[i + 2];
+          r[i + 1] = g;
+          r[i + 2] = SubtractGreen ? uint8_t(src[i] - g) : src[i];
+        }
+        break;
+      case pf16bit:
+        for (size_t i = 0; i < n; i += 2) {
+          r[i] = src[i + 1];
+          r[i + 1] = src[i];
+        }
+        break;
+      default: std::memcpy(r, src, n);
+    }
+    for (int f = 0; f < 5; ++f) cand[f][0] = uint8_t(f);
+    uint8_t *c0 = cand[0].data() + 1, *c1 = cand[1].data() + 1, *c2 = cand[2].data() + 1, *c3 = cand[3].data() + 1,
+            *c4 = cand[4].data() + 1;
+    std::memcpy(c0, r, n);
+    for (size_t i = 0; i < bpp && i < n; ++i) {
+      c1[i] = r[i];
+      c2[i] = uint8_t(r[i] - p[i]);
+      c3[i] = uint8_t(r[i] - (p[i] >> 1));
+      c4[i] = uint8_t(r[i] - p[i]);
+    }
+    for (size_t i = bpp; i < n; ++i) {
+      c1[i] = uint8_t(r[i] - r[i - bpp]);
+      c2[i] = uint8_t(r[i] - p[i]);
+      c3[i] = uint8_t(r[i] - ((r[i - bpp] + p[i]) >> 1));
+      c4[i] = uint8_t(r[i] - PaethPredictor(r[i - bpp], p[i], p[i - bpp]));
+    }
+    int best = 0;
+    int32_t bestCost = INT32_MAX;
+    for (int f = 0; f < 5; ++f) {
+      const int32_t cost = SignedCost(cand[f].data() + 1, n);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = f;
+      }
+    }
+    Adler32Update(adler, cand[best].data(), int32_t(n + 1));
+    deflater.Write(cand[best].data(), int32_t(n + 1));
+    std::swap(raw, prior);
+  }
+  deflater.Close();
+  const uint32_t value = Adler32Value(adler);
+  const auto* v = reinterpret_cast<const uint8_t*>(&value);
+  sink.Data.insert(sink.Data.end(), v, v + 4);
+  return std::move(sink.Data);
+}
+
+std::unique_ptr<TPNGLoader> Instance;
+std::mutex InstanceLock;
+
+}  // namespace
+
+bool ValidPNGFormat(int ColorType, int BitDepth) {
+  switch (ColorType) {
+    case 0: return BitDepth == 1 || BitDepth == 2 || BitDepth == 4 || BitDepth == 8 || BitDepth == 16;
+    case 3: return BitDepth == 1 || BitDepth == 2 || BitDepth == 4 || BitDepth == 8;
+    case 2:
+    case 4:
+    case 6: return BitDepth == 8 || BitDepth == 16;
+    default: return false;
+  }
+}
+
+bool TPNGLoader::CanLoad(const std::string& Ext) const {
+  const std::string ext = UpperCaseExt(Ext);
+  return ext == "PNG" || ext == "MNG";
+}
+
+bool TPNGLoader::CanSave(const std::string& Ext) const { return CanLoad(Ext); }
+
+std::string TPNGLoader::GetLoadFilter() const {
+  return LoadResString(SPNGDescription) + " (*.png)|*.png|" + LoadResString(SMNGDescription) + " (*.mng)|*.mng";
+}
+
+TPNGState TPNGLoader::State() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_;
+}
+
+void TPNGLoader::SetState(const TPNGState& Value) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_ = Value;
+}
+
+void TPNGLoader::LoadFromStream(TBaseStream& Stream, const std::string&, TLinearBitmap& Bitmap) const {
+  Bitmap.Deallocate();
+  const bool owner = OnOwnerThread();
+  TPNGReader reader(Stream, Bitmap, owner);
+  try {
+    reader.Run();
+  } catch (...) {
+    if (owner) SetState(reader.State);
+    throw;
+  }
+  if (owner) SetState(reader.State);
+}
+
+void TPNGLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const TLinearBitmap& Bitmap) const {
+  const TPixelFormat format = Bitmap.PixelFormat();
+  if (!Bitmap.Allocated() || (format != pf8bit && format != pf16bit && format != pf24bit))
+    RaiseUnsupportedPixelFormat();
+  const bool mng = UpperCaseExt(Ext) == "MNG";
+  const TPNGState state = State();
+
+  int depth = 8, colorType = 0, filter = 0;
+  int32_t lastEntry = 0;  // highest palette index written
+  if (format == pf16bit) {
+    depth = 16;
+  } else if (format == pf24bit) {
+    colorType = 2;
+    if (mng) filter = MNGFilterMethod;
+  } else if (!Bitmap.IsGrayScale()) {
+    colorType = 3;
+    const uint8_t* pal = Bitmap.Palette();
+    for (int32_t i = PaletteEntries - 1; i >= 1 && lastEntry == 0; --i)
+      if (pal[3 * i] | pal[3 * i + 1] | pal[3 * i + 2]) lastEntry = i;
+    // Entries the pixels use stay, black or not, or the file would be invalid.
+    const uint8_t* px = Bitmap.Bits();
+    for (int32_t i = 0; i < Bitmap.Size(); ++i) lastEntry = std::max<int32_t>(lastEntry, px[i]);
+  }
+
+  Stream.Write(mng ? MNGSignature : PNGSignature, 8);
+  uint8_t ihdr[13];
+  PutBE32(ihdr, uint32_t(Bitmap.Width()));
+  PutBE32(ihdr + 4, uint32_t(Bitmap.Height()));
+  ihdr[8] = uint8_t(depth);
+  ihdr[9] = uint8_t(colorType);
+  ihdr[10] = 0;
+  ihdr[11] = uint8_t(filter);
+  ihdr[12] = 0;
+  WriteChunk(Stream, cIHDR, ihdr, 13);
+
+  if (colorType == 3) {
+    uint8_t plte[PaletteSize];
+    const uint8_t* pal = Bitmap.Palette();
+    for (int32_t i = 0; i <= lastEntry; ++i) {
+      plte[3 * i] = pal[3 * i + 2];
+      plte[3 * i + 1] = pal[3 * i + 1];
+      plte[3 * i + 2] = pal[3 * i];
+    }
+    WriteChunk(Stream, cPLTE, plte, size_t(lastEntry + 1) * 3);
+  }
+
+  if (state.Gamma != 0) {
+    const double g = RoundHalfEven(state.Gamma * 100000.0);
+    if (g >= 0 && g <= 4294967295.0) {
+      uint8_t b[4];
+      PutBE32(b, uint32_t(g));
+      WriteChunk(Stream, cgAMA, b, 4);
+    }
+  }
+
+  // The colour carried over from the last file read is written only when this image can
+  // hold it.
+  const int32_t t = state.TransparentColor;
+  if (t >= 0) {
+    if (colorType == 0 && t < (1 << depth)) {
+      const uint8_t b[2] = {uint8_t(t >> 8), uint8_t(t)};
+      WriteChunk(Stream, ctRNS, b, 2);
+    } else if (colorType == 2 && t <= 0xFFFFFF) {
+      const uint8_t b[6] = {0, uint8_t(t), 0, uint8_t(t >> 8), 0, uint8_t(t >> 16)};
+      WriteChunk(Stream, ctRNS, b, 6);
+    } else if (colorType == 3 && t <= lastEntry) {
+      uint8_t b[PaletteEntries];
+      std::memset(b, 255, size_t(t));
+      b[t] = 0;
+      WriteChunk(Stream, ctRNS, b, size_t(t) + 1);
+    }
+  }
+
+  const std::vector<uint8_t> idat = CompressRows(Bitmap, filter == MNGFilterMethod);
+  WriteChunk(Stream, cIDAT, idat.data(), idat.size());
+  WriteChunk(Stream, cIEND, nullptr, 0);
+}
+
+void InitPNGLoader() {
+  std::lock_guard<std::mutex> guard(InstanceLock);
+  if (Instance) return;
+  Instance = std::make_unique<TPNGLoader>();
+  RegisterBitmapLoader(*Instance);
+}
+
+void DonePNGLoader() {
+  std::lock_guard<std::mutex> guard(InstanceLock);
+  if (!Instance) return;
+  BitmapLoaders().Remove(*Instance);
+  Instance.reset();
+}
+
+TPNGLoader& PNGLoader() {
+  std::lock_guard<std::mutex> guard(InstanceLock);
+  return *Instance;
+}
