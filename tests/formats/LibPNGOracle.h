@@ -66,7 +66,7 @@ inline bool Decode(const TBytes& File, bool Rgb, uint32_t& W, uint32_t& H, TByte
 
 struct TEncodeOptions {
   int Level = 6;  // zlib level; -1 for libpng's default
-  int Filters = PNG_ALL_FILTERS;
+  int Filters = -1;  // PNG_FILTER_* bits; -1 for libpng's default
   int Interlace = PNG_INTERLACE_NONE;
   size_t ChunkSize = 0;  // IDAT size limit (libpng's compression buffer), 0 for the default
 };
@@ -88,7 +88,7 @@ inline TBytes Encode(const uint8_t* Rows, uint32_t W, uint32_t H, int Depth, int
   if (ColorType == PNG_COLOR_TYPE_PALETTE)
     png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(Palette.data()), int(Palette.size() / 3));
   if (Opt.Level >= 0) png_set_compression_level(png, Opt.Level);
-  png_set_filter(png, 0, Opt.Filters);
+  if (Opt.Filters >= 0) png_set_filter(png, 0, Opt.Filters);
   if (Opt.ChunkSize) png_set_compression_buffer_size(png, Opt.ChunkSize);
   const int channels = ColorType == 2 ? 3 : ColorType == 4 ? 2 : ColorType == 6 ? 4 : 1;
   const size_t rowBytes = (size_t(W) * size_t(channels * Depth) + 7) / 8;
