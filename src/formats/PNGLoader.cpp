@@ -29,6 +29,8 @@ constexpr uint32_t cIHDR = ChunkType("IHDR"), cPLTE = ChunkType("PLTE"), cIDAT =
                    cMHDR = ChunkType("MHDR"), cMEND = ChunkType("MEND"), cDEFI = ChunkType("DEFI");
 constexpr uint32_t MaxChunkLength = 0x7FFFFFFF;
 constexpr int MNGFilterMethod = 64;
+// Short matches cost more than the literals they replace in filtered rows.
+constexpr int32_t FilteredMinMatch = 6;
 
 uint32_t GetBE32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 void PutBE32(uint8_t* p, uint32_t v) {
@@ -171,6 +173,7 @@ private:
   bool progress_;
   bool mng_ = false;
   bool decoded_ = false;  // image data was read for the current header
+  bool ended_ = false;
   THeader header_;
 };
 
@@ -200,12 +203,15 @@ void TPNGReader::Run() {
   else if (std::memcmp(sig, PNGSignature, 8) != 0) Fail(SInvalidPNGHeader);
 
   uint32_t length = 0, type = 0;
-  bool pending = false, ended = false;
-  while (!ended) {
+  bool pending = false;
+  while (!ended_) {
     if (!pending && !ReadChunkHeader(length, type)) break;
     pending = false;
     switch (type) {
-      case cIHDR: ReadIHDR(length); break;
+      case cIHDR:
+        ReadIHDR(length);
+        if (ended_) continue;
+        break;
       case cPLTE:
         if (!bitmap_.Palette()) {
           SkipData(length);
@@ -216,7 +222,7 @@ void TPNGReader::Run() {
         break;
       case cIDAT:
         pending = ReadIDAT(length, type);
-        ended = !pending;
+        ended_ = !pending;
         continue;
       case cgAMA: ReadGAMA(length); break;
       case ctRNS: ReadTRNS(length); break;
@@ -238,7 +244,11 @@ void TPNGReader::Run() {
 void TPNGReader::ReadIHDR(uint32_t Length) {
   if (Length != 13) Fail(SInvalidPNGData);
   uint8_t d[13];
-  ReadData(d, 13);
+  // Only once strict reading is off, after image data: the file ends there.
+  if (!ReadData(d, 13)) {
+    ended_ = true;
+    return;
+  }
   THeader h;
   const uint32_t w = GetBE32(d), ht = GetBE32(d + 4);
   h.Depth = d[8];
@@ -454,7 +464,7 @@ std::vector<uint8_t> CompressRows(const TLinearBitmap& Bitmap, bool SubtractGree
   sink.Data = {0x78, 0xDA};
   TAdler32 adler;
   Adler32Init(adler);
-  TDeflateStream deflater(&sink, 1);
+  TDeflateStream deflater(&sink, 1, FilteredMinMatch);
   for (int32_t y = 0; y < Bitmap.Height(); ++y) {
     const uint8_t* src = Bitmap.ScanLine(y);
     uint8_t* r = raw.data();

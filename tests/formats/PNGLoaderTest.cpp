@@ -183,6 +183,11 @@ TEST(PNGReader, FileCutAfterImageDataLoads) {
   const TLinearBitmap want = LoadPNG(full);
   // Without IEND, and without the last chunk's CRC.
   for (size_t cut : {12, 16}) EXPECT_TRUE(SameImage(LoadPNG(TBytes(full.begin(), full.end() - ptrdiff_t(cut))), want));
+  // A chunk cut short after the image data ends the file too.
+  TBytes cutHeader(full.begin(), full.end() - 12);
+  const TBytes next = TPNGFile().IHDR(9, 9, 8, 2).Bytes;
+  cutHeader.insert(cutHeader.end(), next.begin() + 8, next.begin() + 8 + 12);
+  EXPECT_TRUE(SameImage(LoadPNG(cutHeader), want));
 }
 
 TEST(PNGReader, MNG) {
