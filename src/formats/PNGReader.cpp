@@ -313,6 +313,8 @@ bool TPNGReader::ReadIDAT(uint32_t& Length, uint32_t& Type) {
   TMemStream data;
   bool more;
   for (;;) {
+    // More image data than an int32 stream holds belongs to no image a bitmap can take.
+    if (int64_t{data.GetSize()} + Length > int64_t{MaxChunkLength}) Fail(SInvalidPNGData);
     CopyStream(crc_, &data, int32_t(Length));
     const uint32_t crc = crc_.CRC();
     uint8_t b[4];
@@ -365,7 +367,9 @@ void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler, int32_t& 
   const THeader& h = header_;
   const size_t bitsPerPixel = size_t(h.Channels) * size_t(h.Depth);
   const size_t bpp = (bitsPerPixel + 7) / 8;
-  const size_t maxRow = (size_t(h.Width) * bitsPerPixel + 7) / 8;
+  // Row sizes in 64 bits: IHDR checked that the widest row fits an int32 read.
+  auto rowSize = [&](int32_t Pixels) { return size_t((uint64_t(Pixels) * bitsPerPixel + 7) / 8); };
+  const size_t maxRow = rowSize(h.Width);
   std::vector<uint8_t> rows(2 * (maxRow + 1)), pixels;
   if (h.Interlace) {
     bitmap_.Fill(0);
@@ -376,7 +380,7 @@ void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler, int32_t& 
     const TPass p = h.Interlace ? Adam7[pass] : TPass{0, 0, 1, 1};
     const int32_t pw = h.Interlace ? PassExtent(h.Width, p.X0, p.DX) : h.Width;
     const int32_t ph = h.Interlace ? PassExtent(h.Height, p.Y0, p.DY) : h.Height;
-    const size_t rowBytes = (size_t(pw) * bitsPerPixel + 7) / 8;
+    const size_t rowBytes = rowSize(pw);
     if (pw <= 0 || ph <= 0 || rowBytes == 0) continue;
     uint8_t* cur = rows.data();
     uint8_t* prior = cur + maxRow + 1;
