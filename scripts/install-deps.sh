@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake g++ make ninja-build pkg-config
       g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
       wine wine32 wine64 xvfb xauth
-      libjpeg62-turbo-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
+      libjpeg62-turbo-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libpng-dev
       dpkg-dev python3)
 
 missing=()
