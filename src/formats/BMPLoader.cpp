@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BitmapMemory.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int32_t FileHeaderSize = 14;
 // Header, masks and colour table of any BMP variant fit in far less (V5: 124 + 1024 bytes).
 constexpr int64_t MaxHeaderBlock = 4096;
+// Rows at least this long are written without a buffer in between.
+constexpr size_t DirectRowBytes = 8192;
 
 // Rows of uncompressed 8- and 24-bit files go straight from the stream into the image.
 void ReadRows(TBaseStream& In, const TDIBLayout& l, TLinearBitmap& Bitmap) {
@@ -98,20 +101,32 @@ void TBMPLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const
   WriteDIBHeader(header.data() + FileHeaderSize, width, height, bits,
                  grey16 ? GrayPalette.data() : Bitmap.Palette());
 
-  TBufferedStream out(0, -1, &Stream);
+  // Long rows go to the stream as they are, short ones through a write buffer.
+  const bool direct = rowBytes >= DirectRowBytes;
+  std::optional<TBufferedStream> buffer;
+  if (!direct) buffer.emplace(0, -1, &Stream);
+  TBaseStream& out = direct ? Stream : *buffer;
   out.Write(header.data(), static_cast<int32_t>(header.size()));
-  std::vector<uint8_t> row(grey16 ? rowBytes : 0);
+  // Rows that need converting or padding first, when they go out in one piece.
+  const bool assemble = grey16 || (direct && stride > rowBytes);
+  std::vector<uint8_t> row(assemble ? stride : 0);
   const uint8_t zeros[4] = {};
   for (int32_t y = height - 1; y >= 0; --y) {
     const uint8_t* source = Bitmap.ScanLine(y);
-    if (grey16) {
-      for (size_t x = 0; x < rowBytes; ++x) row[x] = source[2 * x + 1];
-      source = row.data();
+    if (assemble) {
+      if (grey16) {
+        for (size_t x = 0; x < rowBytes; ++x) row[x] = source[2 * x + 1];
+      } else {
+        std::memcpy(row.data(), source, rowBytes);
+      }
+      std::memset(row.data() + rowBytes, 0, stride - rowBytes);
+      out.Write(row.data(), static_cast<int32_t>(stride));
+    } else {
+      out.Write(source, static_cast<int32_t>(rowBytes));
+      if (stride > rowBytes) out.Write(zeros, static_cast<int32_t>(stride - rowBytes));
     }
-    out.Write(source, static_cast<int32_t>(rowBytes));
-    if (stride > rowBytes) out.Write(zeros, static_cast<int32_t>(stride - rowBytes));
   }
-  out.Close();
+  if (buffer) buffer->Close();
 }
 
 void InitBMPLoader() {
