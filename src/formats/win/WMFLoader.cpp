@@ -192,8 +192,8 @@ void TWMFLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const
 
   const RECT frame{0, 0, static_cast<LONG>(RoundHalfEven(width * screen.Caps(HORZSIZE) * 100.0 / screen.Caps(HORZRES))),
                    static_cast<LONG>(RoundHalfEven(height * screen.Caps(VERTSIZE) * 100.0 / screen.Caps(VERTRES)))};
+  TPaletteHandle palette;  // outlives the recording it is selected into
   TMetafileRecorder recorder(screen.Get(), frame);
-  TPaletteHandle palette;
   if (Bitmap.PixelFormat() == pf8bit) {
     palette = CreateHPalette(Bitmap.Palette(), PaletteEntries);
     SelectPalette(recorder.Get(), palette.Get(), FALSE);
