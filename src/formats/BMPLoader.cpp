@@ -10,6 +10,7 @@
 #include "BufStream.h"
 #include "ByteOrder.h"
 #include "DIBCodec.h"
+#include "LoaderModule.h"
 #include "ResStrings.h"
 #include "StreamReading.h"
 
@@ -129,14 +130,6 @@ void TBMPLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const
   if (buffer) buffer->Close();
 }
 
-void InitBMPLoader() {
-  if (Loader) return;
-  Loader = std::make_unique<TBMPLoader>();
-  RegisterBitmapLoader(*Loader);
-}
+void InitBMPLoader() { StartLoader(Loader); }
 
-void DoneBMPLoader() {
-  if (!Loader) return;
-  BitmapLoaders().Remove(*Loader);
-  Loader.reset();
-}
+void DoneBMPLoader() { StopLoader(Loader); }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "LoaderModule.h"
 #include "ResStrings.h"
 
 #ifdef GLIM_HAVE_JPEG
@@ -284,11 +285,7 @@ void TJPEGLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, cons
     RaiseFailure(reinterpret_cast<j_common_ptr>(info), c.Errors);
 }
 
-void InitJPEGLoader() {
-  if (Loader) return;
-  Loader = std::make_unique<TJPEGLoader>();
-  RegisterBitmapLoader(*Loader);
-}
+void InitJPEGLoader() { StartLoader(Loader); }
 
 #else
 
@@ -323,8 +320,4 @@ std::string TJPEGLoader::GetLoadFilter() const {
 
 std::string TJPEGLoader::GetSaveFilter() const { return LoadResString(SJPEGDescription) + " (*.jpg)|*.jpg"; }
 
-void DoneJPEGLoader() {
-  if (!Loader) return;
-  BitmapLoaders().Remove(*Loader);
-  Loader.reset();
-}
+void DoneJPEGLoader() { StopLoader(Loader); }

@@ -9,6 +9,7 @@
 #include "ByteOrder.h"
 #include "PictureFormats.h"
 #include "Progress.h"
+#include "LoaderModule.h"
 #include "ResStrings.h"
 #include "StreamReading.h"
 
@@ -231,15 +232,10 @@ void TPCXGraphic::LoadFromStream(TBaseStream& Stream) { Image.LoadFromStream(Str
 void TPCXGraphic::SaveToStream(TBaseStream& Stream) const { Image.SaveToStream(Stream, "PCX"); }
 
 void InitPCXLoader() {
-  if (Loader) return;
-  Loader = std::make_unique<TPCXLoader>();
-  RegisterBitmapLoader(*Loader);
+  if (!StartLoader(Loader)) return;
   PictureFormats().RegisterFileFormat("PCX", LoadResString(SPCXDescription), MakeGraphic<TPCXGraphic>);
 }
 
 void DonePCXLoader() {
-  if (!Loader) return;
-  PictureFormats().UnregisterGraphicClass(MakeGraphic<TPCXGraphic>);
-  BitmapLoaders().Remove(*Loader);
-  Loader.reset();
+  if (StopLoader(Loader)) PictureFormats().UnregisterGraphicClass(MakeGraphic<TPCXGraphic>);
 }

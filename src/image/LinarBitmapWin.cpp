@@ -96,18 +96,6 @@ private:
   HWND handle_;
 };
 
-class TScreenDC {
-public:
-  TScreenDC() : dc_(GetDC(nullptr)) {}
-  ~TScreenDC() { ReleaseDC(nullptr, dc_); }
-  TScreenDC(const TScreenDC&) = delete;
-  TScreenDC& operator=(const TScreenDC&) = delete;
-  HDC Get() const { return dc_; }
-
-private:
-  HDC dc_;
-};
-
 }  // namespace
 
 // Palettes ---------------------------------------------------------------------------------

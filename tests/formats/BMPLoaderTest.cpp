@@ -10,6 +10,7 @@
 #include "BMPLoader.h"
 #include "LinarGraphic.h"
 #include "TestUtil.h"
+#include "formats/FormatTestUtil.h"
 #include "image/DIBTestUtil.h"
 #include "image/ImageTestStream.h"
 #include "image/ImageTestUtil.h"
@@ -29,18 +30,9 @@ std::vector<uint8_t> WrapBMP(const TTestDIB& s, std::vector<uint8_t> dib, uint32
   return f;
 }
 
-TLinearBitmap Load(const std::vector<uint8_t>& Bytes) {
-  TTestStream s(Bytes);
-  TLinearBitmap b;
-  TBMPLoader().LoadFromStream(s, "BMP", b);
-  return b;
-}
+TLinearBitmap Load(const std::vector<uint8_t>& Bytes) { return LoadWith<TBMPLoader>(Bytes, "BMP"); }
 
-std::vector<uint8_t> Save(const TLinearBitmap& Bitmap) {
-  TTestStream s;
-  TBMPLoader().SaveToStream(s, "BMP", Bitmap);
-  return s.Data;
-}
+std::vector<uint8_t> Save(const TLinearBitmap& Bitmap) { return SaveWith<TBMPLoader>(Bitmap, "BMP"); }
 
 uint32_t Get32(const std::vector<uint8_t>& d, size_t at) {
   return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | uint32_t(d[at + 3]) << 24;
@@ -86,7 +78,7 @@ TEST(BMPLoader, HeaderFieldsAreCheckedAgainstTheFile) {
       {"RLE4 with 8 bits", [](std::vector<uint8_t>& f) { f[30] = 2; }, "Error in bitmap data"},
       {"width 0", [](std::vector<uint8_t>& f) { f[18] = 0; }, "Invalid bitmap size"},
       {"2^31 pixels", [](std::vector<uint8_t>& f) { f[20] = 0x80, f[24] = 0x80; }, "Invalid bitmap size"},
-      {"rows cut short", [](std::vector<uint8_t>& f) { f.resize(f.size() - 2); }, "Read less than expected"},
+      {"rows cut short", [](std::vector<uint8_t>& f) { f.erase(f.end() - 2, f.end()); }, "Read less than expected"},
       {"bit-field rows cut short", [](std::vector<uint8_t>& f) { f[28] = 16, f[30] = 3; }, "Error in bitmap data"},
   };
   for (const TCase& c : cases) {
@@ -105,7 +97,7 @@ TEST(BMPLoader, HeaderFieldsAreCheckedAgainstTheFile) {
   }
   // The last row may come without its padding; a colour count above 2^bits is cut to it.
   std::vector<uint8_t> f = good;
-  f.resize(f.size() - 1);
+  f.pop_back();
   EXPECT_EQ(Load(f).Bits()[1], 1);
   const TTestDIB many(1, 2, 1, false, 0, 200, Table(200));
   const TLinearBitmap two = Load(WrapBMP(many, BuildDIB(many, [](int x, int) { return uint32_t(x); })));

@@ -7,6 +7,7 @@
 
 #include "JPEGLoader.h"
 #include "TestUtil.h"
+#include "formats/FormatTestUtil.h"
 #include "image/ImageTestStream.h"
 #include "image/ImageTestUtil.h"
 
@@ -27,18 +28,9 @@ TLinearBitmap Photo(int W, int H) {
   return b;
 }
 
-std::vector<uint8_t> Save(const TLinearBitmap& Bitmap) {
-  TTestStream s;
-  TJPEGLoader().SaveToStream(s, "JPG", Bitmap);
-  return s.Data;
-}
+std::vector<uint8_t> Save(const TLinearBitmap& Bitmap) { return SaveWith<TJPEGLoader>(Bitmap, "JPG"); }
 
-TLinearBitmap Load(const std::vector<uint8_t>& Bytes) {
-  TTestStream s(Bytes);
-  TLinearBitmap b;
-  TJPEGLoader().LoadFromStream(s, "JPG", b);
-  return b;
-}
+TLinearBitmap Load(const std::vector<uint8_t>& Bytes) { return LoadWith<TJPEGLoader>(Bytes, "JPG"); }
 
 // The start-of-frame marker and the component count it declares.
 struct TFrame {

@@ -9,6 +9,7 @@
 #include "PictureFormats.h"
 #include "Progress.h"
 #include "TestUtil.h"
+#include "formats/FormatTestUtil.h"
 
 namespace {
 
@@ -42,18 +43,9 @@ std::vector<uint8_t> File(const THeaderFields& f, const std::vector<uint8_t>& Da
   return d;
 }
 
-TLinearBitmap Load(const std::vector<uint8_t>& Bytes) {
-  TTestStream s(Bytes);
-  TLinearBitmap b;
-  TPCXLoader().LoadFromStream(s, "PCX", b);
-  return b;
-}
+TLinearBitmap Load(const std::vector<uint8_t>& Bytes) { return LoadWith<TPCXLoader>(Bytes, "PCX"); }
 
-std::vector<uint8_t> Save(const TLinearBitmap& Bitmap) {
-  TTestStream s;
-  TPCXLoader().SaveToStream(s, "PCX", Bitmap);
-  return s.Data;
-}
+std::vector<uint8_t> Save(const TLinearBitmap& Bitmap) { return SaveWith<TPCXLoader>(Bitmap, "PCX"); }
 
 std::vector<uint8_t> Pixels(const TLinearBitmap& b) { return {b.Bits(), b.Bits() + b.Size()}; }
 

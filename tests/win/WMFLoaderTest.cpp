@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "formats/FormatTestUtil.h"
 #include "image/ImageTestStream.h"
 #include "image/ImageTestUtil.h"
 #include "win/WMFLoader.h"
@@ -41,18 +42,9 @@ void Line(HDC DC, COLORREF Color, int X1, int Y1, int X2, int Y2) {
   DeleteObject(pen);
 }
 
-TLinearBitmap Load(const std::vector<uint8_t>& Bytes) {
-  TTestStream s(Bytes);
-  TLinearBitmap b;
-  TWMFLoader().LoadFromStream(s, "EMF", b);
-  return b;
-}
+TLinearBitmap Load(const std::vector<uint8_t>& Bytes) { return LoadWith<TWMFLoader>(Bytes, "EMF"); }
 
-std::vector<uint8_t> Save(const TLinearBitmap& Bitmap, const std::string& Ext) {
-  TTestStream s;
-  TWMFLoader().SaveToStream(s, Ext, Bitmap);
-  return s.Data;
-}
+std::vector<uint8_t> Save(const TLinearBitmap& Bitmap, const std::string& Ext) { return SaveWith<TWMFLoader>(Bitmap, Ext); }
 
 uint32_t PaletteColor(const TLinearBitmap& b, int x, int y) {
   const uint8_t* p = b.Palette() + 3 * b.PixelAddress(x, y)[0];

@@ -7,6 +7,7 @@
 #include "LumenscopePlugins.h"
 #include "PictureFormats.h"
 #include "Registry.h"
+#include "LoaderModule.h"
 #include "ResStrings.h"
 
 std::unique_ptr<TImageDLLLoader> ImageDLLLoaderInstance;
@@ -183,17 +184,9 @@ void TImageDLLLoader::SaveToFile(const std::string& FileName, const std::string&
   CheckPluginResult(entry.SaveImage(name.data(), format.Text, &image), "Error writing image file: %d");
 }
 
-void InitImageDLLLoader() {
-  if (ImageDLLLoaderInstance) return;
-  ImageDLLLoaderInstance = std::make_unique<TImageDLLLoader>();
-  RegisterBitmapLoader(*ImageDLLLoaderInstance);
-}
+void InitImageDLLLoader() { StartLoader(ImageDLLLoaderInstance); }
 
-void DoneImageDLLLoader() {
-  if (!ImageDLLLoaderInstance) return;
-  BitmapLoaders().Remove(*ImageDLLLoaderInstance);
-  ImageDLLLoaderInstance.reset();
-}
+void DoneImageDLLLoader() { StopLoader(ImageDLLLoaderInstance); }
 
 std::string LumenscopePluginFolder(const std::string& Key) {
   std::string folder;

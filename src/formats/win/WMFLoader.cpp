@@ -12,6 +12,7 @@
 #include "ColorMapper.h"
 #include "GdiHandles.h"
 #include "LinarBitmapWin.h"
+#include "LoaderModule.h"
 #include "ResStrings.h"
 #include "Rounding.h"
 #include "StreamReading.h"
@@ -27,21 +28,6 @@ constexpr int64_t MaxMetafileBytes = int64_t{1} << 30;
 
 [[noreturn]] void RaiseInvalid() { throw ELinearBitmap(LoadResString(SMetafileInvalid)); }
 [[noreturn]] void RaiseBadSize() { throw ELinearBitmap(LoadResString(SMetafileBadSize)); }
-
-class TScreenDC {
-public:
-  TScreenDC() : dc_(GetDC(nullptr)) {
-    if (!dc_) throw ELinearBitmap(LoadResString(SOutOfResources));
-  }
-  ~TScreenDC() { ReleaseDC(nullptr, dc_); }
-  TScreenDC(const TScreenDC&) = delete;
-  TScreenDC& operator=(const TScreenDC&) = delete;
-  HDC Get() const { return dc_; }
-  int Caps(int Index) const { return GetDeviceCaps(dc_, Index); }
-
-private:
-  HDC dc_;
-};
 
 class TEnhMetafile {
 public:
@@ -151,6 +137,7 @@ void TWMFLoader::LoadFromStream(TBaseStream& Stream, const std::string& Ext, TLi
   const std::vector<uint8_t> data = ReadUpTo(Stream, MaxMetafileBytes + 1);
   if (int64_t(data.size()) > MaxMetafileBytes) RaiseBadSize();
   const TScreenDC screen;
+  if (!screen.Get()) throw ELinearBitmap(LoadResString(SOutOfResources));
   TPixelSize size;
   std::unique_ptr<TEnhMetafile> metafile;
   if (data.size() > PlaceableHeaderSize && GetLE32(data.data()) == PlaceableKey) {
@@ -185,6 +172,7 @@ void TWMFLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const
   const bool enhanced = !Ext.empty() && (Ext[0] == 'E' || Ext[0] == 'e');
   const int32_t width = Bitmap.Width(), height = Bitmap.Height();
   const TScreenDC screen;
+  if (!screen.Get()) throw ELinearBitmap(LoadResString(SOutOfResources));
   const int dpiX = screen.Caps(LOGPIXELSX), dpiY = screen.Caps(LOGPIXELSY);
   // A placeable box of one unit per screen pixel must fit its 16-bit fields.
   const double boxHeight = RoundHalfEven(double(height) * dpiX / dpiY);
@@ -226,14 +214,6 @@ void TWMFLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const
   Stream.Write(data.data(), static_cast<int32_t>(data.size()));
 }
 
-void InitWMFLoader() {
-  if (Loader) return;
-  Loader = std::make_unique<TWMFLoader>();
-  RegisterBitmapLoader(*Loader);
-}
+void InitWMFLoader() { StartLoader(Loader); }
 
-void DoneWMFLoader() {
-  if (!Loader) return;
-  BitmapLoaders().Remove(*Loader);
-  Loader.reset();
-}
+void DoneWMFLoader() { StopLoader(Loader); }
