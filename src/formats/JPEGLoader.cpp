@@ -76,32 +76,22 @@ void StreamCall(j_common_ptr Info, TErrorManager& Errors, F&& Body) {
   if (Errors.StreamError) ERREXIT(Info, JERR_FILE_READ);
 }
 
-// Owns a decompressor; a zeroed one may be destroyed too.
-struct TDecompressor {
-  TDecompressor() {
+// Owns a compressor or decompressor with its error manager; a zeroed one may be destroyed.
+template <typename TInfo, void (*Destroy)(TInfo*)>
+struct TCodec {
+  TCodec() {
     std::memset(&Info, 0, sizeof Info);
     InitErrors(Errors);
     Info.err = &Errors.Pub;
   }
-  ~TDecompressor() { jpeg_destroy_decompress(&Info); }
-  TDecompressor(const TDecompressor&) = delete;
-  TDecompressor& operator=(const TDecompressor&) = delete;
-  jpeg_decompress_struct Info;
+  ~TCodec() { Destroy(&Info); }
+  TCodec(const TCodec&) = delete;
+  TCodec& operator=(const TCodec&) = delete;
+  TInfo Info;
   TErrorManager Errors;
 };
-
-struct TCompressor {
-  TCompressor() {
-    std::memset(&Info, 0, sizeof Info);
-    InitErrors(Errors);
-    Info.err = &Errors.Pub;
-  }
-  ~TCompressor() { jpeg_destroy_compress(&Info); }
-  TCompressor(const TCompressor&) = delete;
-  TCompressor& operator=(const TCompressor&) = delete;
-  jpeg_compress_struct Info;
-  TErrorManager Errors;
-};
+using TDecompressor = TCodec<jpeg_decompress_struct, jpeg_destroy_decompress>;
+using TCompressor = TCodec<jpeg_compress_struct, jpeg_destroy_compress>;
 
 // libjpeg's data source over one of our streams.
 struct TSource {

@@ -130,23 +130,19 @@ int32_t TImageDLLLoader::EntryCount() const {
   return static_cast<int32_t>(entries_.size());
 }
 
-std::string TImageDLLLoader::GetLoadFilter() const {
+std::string TImageDLLLoader::Filters(bool Saving) const {
   std::vector<std::string> filters;
   std::lock_guard<std::mutex> guard(lock_);
   for (const auto& e : entries_) {
-    if (e->LoadImage && !e->LoadFilter.empty()) filters.push_back(e->LoadFilter);
+    const std::string& filter = Saving ? e->SaveFilter : e->LoadFilter;
+    if ((Saving ? e->SaveImage != nullptr : e->LoadImage != nullptr) && !filter.empty()) filters.push_back(filter);
   }
   return JoinFilters(filters);
 }
 
-std::string TImageDLLLoader::GetSaveFilter() const {
-  std::vector<std::string> filters;
-  std::lock_guard<std::mutex> guard(lock_);
-  for (const auto& e : entries_) {
-    if (e->SaveImage && !e->SaveFilter.empty()) filters.push_back(e->SaveFilter);
-  }
-  return JoinFilters(filters);
-}
+std::string TImageDLLLoader::GetLoadFilter() const { return Filters(false); }
+
+std::string TImageDLLLoader::GetSaveFilter() const { return Filters(true); }
 
 // Entries stay until the loader goes, so the pointer outlives the lock.
 const TImageDLLInfo* TImageDLLLoader::FindEntry(const std::string& Ext, bool Saving) const {

@@ -74,6 +74,7 @@ public:
   int32_t EntryCount() const;
 
 private:
+  std::string Filters(bool Saving) const;
   const TImageDLLInfo* FindEntry(const std::string& Ext, bool Saving) const;
 
   mutable std::mutex lock_;
