@@ -189,8 +189,8 @@ std::vector<uint8_t> BMPFile(const TLinearBitmap& b) {
   return Contents(s);
 }
 
-// The reference moves the same pixel bytes between the same kind of memory stream and a
-// fresh image buffer in one call: memory-copy speed.
+// The reference moves the same pixel bytes out of the same memory stream into a fresh image
+// buffer in one call: memory-copy speed.
 void BM_BMPRead(benchmark::State& State) {
   State.SetLabel("3000 x 2000, 24-bit");
   TMemStream file;
@@ -212,22 +212,36 @@ void BM_BMPRead(benchmark::State& State) {
       "stream_copy");
 }
 
+// Writes into memory set aside beforehand, so that both sides copy into the same place.
+class TBufferSink : public TBaseStream {
+public:
+  explicit TBufferSink(size_t Size) : Data(Size) { CanWrite = true; }
+  int32_t Write(const void* Buffer, int32_t Count) override {
+    std::memcpy(Data.data() + Pos, Buffer, size_t(Count));
+    Pos += size_t(Count);
+    return Count;
+  }
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Available() override { return 0; }
+  std::vector<uint8_t> Data;
+  size_t Pos = 0;
+};
+
 void BM_BMPWrite(benchmark::State& State) {
-  State.SetLabel("3000 x 2000, 24-bit");
-  TMemStream file;
+  State.SetLabel("3000 x 2000, 24-bit, into memory set aside");
+  TBufferSink sink(BMPFile(Photo()).size());
   Compare(
       State,
       [&] {
-        file.Clear();
-        TBMPLoader().SaveToStream(file, "BMP", Photo());
-        benchmark::DoNotOptimize(file.GetSize());
+        sink.Pos = 0;
+        TBMPLoader().SaveToStream(sink, "BMP", Photo());
+        benchmark::DoNotOptimize(sink.Data.data());
       },
       [&] {
-        file.Clear();
-        file.Write(Photo().Bits(), int32_t(PixelBytes()));
-        benchmark::DoNotOptimize(file.GetSize());
+        std::memcpy(sink.Data.data() + 54, Photo().Bits(), PixelBytes());
+        benchmark::DoNotOptimize(sink.Data.data());
       },
-      "stream_copy");
+      "memcpy");
 }
 
 BENCHMARK(BM_BMPRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);

@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t FileHeaderSize = 14;
 // Header, masks and colour table of any BMP variant fit in far less (V5: 124 + 1024 bytes).
 constexpr int64_t MaxHeaderBlock = 4096;
-// Rows at least this long are written without a buffer in between.
+// Rows at least this long are read and written without a buffer in between.
 constexpr size_t DirectRowBytes = 8192;
 
 // Rows of uncompressed 8- and 24-bit files go straight from the stream into the image.
@@ -34,9 +34,11 @@ void ReadRows(TBaseStream& In, const TDIBLayout& l, TLinearBitmap& Bitmap) {
   }
 }
 
-void Load(TBaseStream& In, TLinearBitmap& Bitmap) {
+// The headers are read straight from Source; long uncompressed rows too, the rest through
+// a read buffer.
+void Load(TBaseStream& Source, TLinearBitmap& Bitmap) {
   uint8_t fileHeader[FileHeaderSize];
-  ReadExact(In, fileHeader, FileHeaderSize);
+  ReadExact(Source, fileHeader, FileHeaderSize);
   if (fileHeader[0] != 'B' || fileHeader[1] != 'M') throw ELinearBitmap(LoadResString(SBMPInvalid));
   const int64_t pixelOffset = int64_t{GetLE32(fileHeader + 10)} - FileHeaderSize;
   if (pixelOffset < int64_t{DIBCoreHeaderSize}) RaiseBitmapDataError();
@@ -44,21 +46,25 @@ void Load(TBaseStream& In, TLinearBitmap& Bitmap) {
   // The headers end at the pixel offset at the latest; a gap up to it is passed over.
   const int64_t blockSize = std::min(pixelOffset, MaxHeaderBlock);
   std::vector<uint8_t> block(static_cast<size_t>(blockSize));
-  ReadExact(In, block.data(), static_cast<int32_t>(blockSize));
+  ReadExact(Source, block.data(), static_cast<int32_t>(blockSize));
   TDIBLayout l = ParseDIBHeader(block.data(), block.size());
-  SkipExact(In, pixelOffset - blockSize);
+  SkipExact(Source, pixelOffset - blockSize);
 
-  const bool indexed = l.Header.biBitCount <= 8;
+  const uint32_t bits = l.Header.biBitCount;
+  const bool indexed = bits <= 8;
   TLinearBitmap image(l.Width, l.Height, indexed ? pf8bit : pf24bit);
   if (indexed) ReadDIBPalette(block.data(), l, image.Palette());
-  const uint32_t bits = l.Header.biBitCount;
-  if (l.Header.biCompression == dibRGB && (bits == 8 || bits == 24)) {
-    ReadRows(In, l, image);
+  const bool rows = l.Header.biCompression == dibRGB && (bits == 8 || bits == 24);
+  std::optional<TBufferedStream> buffer;
+  if (!rows || DIBRowBytes(l.Width, bits) < DirectRowBytes) buffer.emplace(-1, 0, &Source);
+  TBaseStream& in = buffer ? *buffer : Source;
+  if (rows) {
+    ReadRows(in, l, image);
   } else {
     int64_t limit = MaxImageBytes;
     if (l.RowStride) limit = int64_t(l.RowStride) * (l.Height - 1) + int64_t(DIBRowBytes(l.Width, bits));
     else if (l.Header.biSizeImage) limit = std::min<int64_t>(l.Header.biSizeImage, MaxImageBytes);
-    const std::vector<uint8_t> pixels = ReadUpTo(In, limit);
+    const std::vector<uint8_t> pixels = ReadUpTo(in, limit);
     CheckDIBPixels(l, pixels.size());
     DecodeDIBPixels(pixels.data(), l, image);
   }
@@ -76,8 +82,7 @@ bool TBMPLoader::CanSave(const std::string& Ext) const { return UpperCaseExt(Ext
 std::string TBMPLoader::GetLoadFilter() const { return LoadResString(SBMPDescription) + " (*.bmp)|*.bmp"; }
 
 void TBMPLoader::LoadFromStream(TBaseStream& Stream, const std::string& Ext, TLinearBitmap& Bitmap) const {
-  TBufferedStream in(-1, 0, &Stream);
-  Load(in, Bitmap);
+  Load(Stream, Bitmap);
 }
 
 void TBMPLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const TLinearBitmap& Bitmap) const {
