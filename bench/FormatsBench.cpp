@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BMPLoader.h"
+#include "BenchCompare.h"
 #include "JPEGLoader.h"
 #include "LinarBitmap.h"
 #include "MemStream.h"
@@ -27,7 +28,6 @@ extern "C" {
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
 
 // A 24-bit photo-like picture: smooth shapes, edges and fine noise.
 const TLinearBitmap& Photo() {
@@ -66,29 +66,11 @@ std::vector<uint8_t> Contents(TMemStream& Stream) {
   return d;
 }
 
-// Runs Ours and Reference in turn in every iteration, so that both see the same machine
-// load; the benchmark's time is ours, the counters give both rates and their ratio.
+// Our handler and its reference in turn in every iteration (BenchCompare.h), over the
+// pixel bytes of the test photo.
 void Compare(benchmark::State& State, const std::function<void()>& Ours, const std::function<void()>& Reference,
              const char* ReferenceName) {
-  double ours = 0, ref = 0;
-  int64_t runs = 0;
-  for (auto _ : State) {
-    const auto t0 = TClock::now();
-    Ours();
-    const auto t1 = TClock::now();
-    Reference();
-    const auto t2 = TClock::now();
-    const double o = std::chrono::duration<double>(t1 - t0).count();
-    State.SetIterationTime(o);
-    ours += o;
-    ref += std::chrono::duration<double>(t2 - t1).count();
-    ++runs;
-  }
-  const double mb = double(PixelBytes()) * double(runs) / 1e6;
-  State.SetBytesProcessed(int64_t(PixelBytes()) * runs);
-  State.counters["ours_MB/s"] = mb / ours;
-  State.counters[std::string(ReferenceName) + "_MB/s"] = mb / ref;
-  State.counters["speed_ratio"] = ref / ours;
+  ::Compare(State, PixelBytes(), Ours, Reference, ReferenceName);
 }
 
 // A fresh pixel buffer for each decoded image, as the loader allocates one.
