@@ -5,6 +5,7 @@
 
 #include "Format.h"
 #include "LinarBitmap.h"
+#include "BitmapLoaders.h"
 #include "FileUtils.h"
 
 int32_t ClampZoom(int32_t Zoom) {
@@ -61,6 +62,13 @@ std::string ImageWindowCaption(int32_t Role, const std::string& FileName, int32_
   if (Role == 0) return FileName;
   std::string zoom = Zoom >= 1 ? Format(" [%d:1] ", Zoom) : Format(" [1:%d] ", -Zoom);
   return Format("(%d) ", Role) + ExtractFileName(FileName) + zoom + KindText;
+}
+
+int32_t SaveFilterIndex(const std::string& Filter, const std::string& Ext) {
+  if (Ext.empty()) return 1;
+  const size_t at = UpperCaseExt(Filter).find("*." + UpperCaseExt(Ext));
+  if (at == std::string::npos) return 1;
+  return static_cast<int32_t>(std::count(Filter.begin(), Filter.begin() + static_cast<ptrdiff_t>(at), '|') / 2 + 1);
 }
 
 namespace {

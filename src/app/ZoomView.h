@@ -42,6 +42,10 @@ int32_t PickRadius(int32_t Zoom);
 // window) counts as 1.
 int32_t FitZoom(int32_t Width, int32_t Height, int32_t FrameW, int32_t FrameH, int32_t MaxW, int32_t MaxH);
 
+// The 1-based entry of a save filter ("Desc|*.a;*.b|Desc|*.c") that lists "*." + Ext, found
+// case-insensitively; 1 when none does.
+int32_t SaveFilterIndex(const std::string& Filter, const std::string& Ext);
+
 // "(2) photo.png [1:3] 24 bit"; the file name alone without a role.
 std::string ImageWindowCaption(int32_t Role, const std::string& FileName, int32_t Zoom, const std::string& KindText);
 

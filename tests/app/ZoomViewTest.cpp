@@ -59,6 +59,15 @@ TEST(ZoomView, Caption) {
   EXPECT_EQ(ImageWindowCaption(1, "b.pcx", -4, "Grayscale"), "(1) b.pcx [1:4] Grayscale");
 }
 
+TEST(ZoomView, SaveFilterIndex) {
+  const std::string filter = "Bitmap (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG (*.png)|*.png";
+  struct {
+    const char* Ext;
+    int32_t Index;
+  } cases[] = {{"bmp", 1}, {"jpeg", 2}, {"PNG", 3}, {"tif", 1}, {"", 1}};
+  for (auto c : cases) EXPECT_EQ(SaveFilterIndex(filter, c.Ext), c.Index) << c.Ext;
+}
+
 // The view of a 2 x 2 image in a 6 x 5 client area, as blue bytes.
 std::vector<int> BlueBytes(const TLinearBitmap& Image, int32_t Zoom, int32_t H, int32_t V) {
   const int32_t w = 6, h = 5;
