@@ -99,7 +99,7 @@ int RunProgram() {
       if (MainForm) MainForm->WriteSettings();
       DoneSettings();
     };
-    Application().CreateForm<TMainForm>();
+    Application().CreateForm<TMainForm>().CommandLine = JoinCommandLineParams();
     Application().Run();
   } catch (const std::exception& e) {
     if (VclStarted())
@@ -162,7 +162,7 @@ void TMainForm::FormCreate(TComponent&) {
 void TMainForm::FormShow(TComponent&) {
   _controlfp(_PC_53, _MCW_PC);
   SetMouseMode(mmZoom);
-  std::string params = JoinCommandLineParams();
+  const std::string params = CommandLine;
   if (params.empty()) {
     OfferCornerPoints = true;
     return;

@@ -46,6 +46,9 @@ public:
   std::unique_ptr<TUndoList> UndoList;
   int32_t MaxChildWidth = 1, MaxChildHeight = 1;
   bool OfferCornerPoints = false;
+  // The parameters joined by blanks, read when the window is first shown: "*" for the
+  // first run after installation, else a project file name. Set by the main sequence.
+  std::string CommandLine;
 
   // A new image window owned by the application, without image, with FileName and the
   // current cursor; the caller sets the role and the image.

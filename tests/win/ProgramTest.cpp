@@ -1,0 +1,244 @@
+// The program's main window and image windows under Wine: start-up settings, opening
+// images by the role rule through the loader registry, and the zoomed view's pixels.
+#include <gtest/gtest.h>
+
+#include "BitmapLoaders.h"
+#include "FileUtils.h"
+#include "RegistryTestUtil.h"
+#include "Settings.h"
+#include "TestUtil.h"
+#include "WinTestUtil.h"
+#include "win/Childwin.h"
+#include "win/Main.h"
+#include "win/PanelFrame.h"
+
+namespace {
+
+// Test images (".gti"): width and height bytes, then blue, green, red per pixel. A file
+// whose height byte is 0 is damaged: the loader leaves a one-row fragment and raises.
+class TTestImageLoader : public TBitmapLoader {
+public:
+  std::string GetLoadFilter() const override { return "Test image (*.gti)|*.gti"; }
+  void LoadFromFile(const std::string& FileName, const std::string&, TLinearBitmap& Bitmap) const override {
+    std::vector<uint8_t> d = ReadWholeFile(FileName);
+    if (d[1] == 0) {
+      Bitmap.Allocate(d[0], 1, pf24bit);
+      Bitmap.Fill(0);
+      throw Exception("damaged test image");
+    }
+    Bitmap.Allocate(d[0], d[1], pf24bit);
+    std::copy(d.begin() + 2, d.begin() + 2 + Bitmap.Size(), Bitmap.Bits());
+  }
+};
+
+// 0x00RRGGBB of the test pattern at (X, Y).
+uint32_t Pattern(int32_t X, int32_t Y) { return 0xC80000u | uint32_t(Y * 7 & 0xFF) << 8 | uint32_t(X * 5 & 0xFF); }
+
+void WriteTestImage(const std::string& Name, int32_t W, int32_t H) {
+  std::vector<uint8_t> d = {uint8_t(W), uint8_t(H)};
+  for (int32_t y = 0; y < H; ++y)
+    for (int32_t x = 0; x < W; ++x) {
+      uint32_t c = Pattern(x, y);
+      d.insert(d.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+    }
+  WriteWholeFile(Name, d);
+}
+
+class ProgramTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    StartVcl();
+    RegisterPanelFrameClasses();
+    InitFileUtils();
+  }
+  void SetUp() override {
+    DeleteKeyTree(HKEY_CURRENT_USER, TestKey);
+    CreateProgramSetup(TestKey);
+    RegisterBitmapLoader(Loader);
+  }
+  void TearDown() override {
+    CloseMain();
+    BitmapLoaders().Remove(Loader);
+    DoneSettings();
+    DeleteKeyTree(HKEY_CURRENT_USER, TestKey);
+  }
+  TMainForm& OpenMain() {
+    Main = NewForm<TMainForm>();
+    Application().SetMainForm(Main.get());
+    Main->SetWindowState(TWindowState::wsNormal);
+    Main->SetBounds(0, 0, 900, 700);
+    Main->Show();
+    PumpFor(50);
+    return *Main;
+  }
+  void CloseMain() {
+    if (!Main) return;
+    for (TForm* f : Main->MDIChildren()) {
+      if (auto* c = dynamic_cast<TMDIChild*>(f)) c->ModifiedCount = 0;
+      f->Close();
+    }
+    PumpFor(50);
+    Main.reset();
+    Application().SetMainForm(nullptr);
+  }
+  std::vector<TMDIChild*> ImageWindows() {
+    std::vector<TMDIChild*> list;
+    for (TForm* f : Main->MDIChildren())
+      if (auto* c = dynamic_cast<TMDIChild*>(f)) list.push_back(c);
+    return list;
+  }
+  TMDIChild& Load(const std::string& File, int32_t W = 40, int32_t H = 30) {
+    WriteTestImage(Dir.Path(File), W, H);
+    Main->LoadImage(Dir.Path(File));
+    PumpFor(50);
+    return *Main->ActiveImageWindow();
+  }
+
+  TTestImageLoader Loader;
+  TComponentPtr<TMainForm> Main;
+  TTempDir Dir;
+};
+
+TEST_F(ProgramTest, StartsWithDefaultsAndWritesSettingsAtExit) {
+  OpenMain();
+  EXPECT_EQ(Main->ImagePath, ProgramDirectory);
+  EXPECT_EQ(Main->AnimPath, ProgramDirectory);
+  EXPECT_EQ(Main->MouseMode, mmZoom);
+  EXPECT_EQ(Main->Caption(), Application().Title);
+  EXPECT_FALSE(Main->EditUndoAction->Enabled());
+  EXPECT_EQ(Main->EditUndoAction->Caption(), "Undo ");
+  Main->ImagePath = "C:\\pictures\\";
+  CloseMain();
+  EXPECT_EQ(GetRawValue(HKEY_CURRENT_USER, TestKey, "ImagePath")->Data, std::string("C:\\pictures\\\0", 13));
+  auto state = GetRawValue(HKEY_CURRENT_USER, TestKey, "WindowState");
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->Type, DWORD{REG_DWORD});
+  EXPECT_EQ(state->Data, std::string(4, '\0'));  // normal
+}
+
+TEST_F(ProgramTest, StoredWindowStates) {
+  struct {
+    bool AsString;
+    DWORD Value;
+    TWindowState Expected;
+  } cases[] = {{false, 0, TWindowState::wsNormal},
+               {false, 1, TWindowState::wsNormal},  // never start minimised
+               {false, 2, TWindowState::wsMaximized},
+               {false, 7, TWindowState::wsMaximized},
+               {true, 0, TWindowState::wsMaximized}};  // the wrong type counts as missing
+  for (auto c : cases) {
+    DeleteKeyTree(HKEY_CURRENT_USER, TestKey);
+    if (c.AsString)
+      SetRawString(HKEY_CURRENT_USER, TestKey, "WindowState", "0");
+    else
+      SetRawDword(HKEY_CURRENT_USER, TestKey, "WindowState", c.Value);
+    CreateProgramSetup(TestKey);
+    auto form = NewForm<TMainForm>();
+    EXPECT_EQ(form->WindowState(), c.Expected) << c.Value;
+  }
+}
+
+TEST_F(ProgramTest, ImageWindowShowsTheImageAndZooms) {
+  OpenMain();
+  TMDIChild& child = Load("a.gti", 150, 100);
+  EXPECT_EQ(child.ImageNumber, 1);
+  EXPECT_TRUE(child.HasFile);
+  EXPECT_EQ(child.Zoom, 1);
+  EXPECT_EQ(child.Caption(), "(1) a.gti [1:1] 24 bit");
+  // The window fits the view with one pixel to spare.
+  EXPECT_EQ(child.ClientWidth(), 151);
+  EXPECT_EQ(child.ClientHeight(), 101);
+  {
+    TWindowPixels p(child.Handle(), false);
+    for (auto [x, y] : {std::pair{0, 0}, {149, 0}, {17, 29}, {149, 99}}) EXPECT_EQ(p.At(x, y), Pattern(x, y));
+  }
+  child.SetZoom(3);
+  child.Update();
+  EXPECT_EQ(child.HorzScrollBar().Range, 3 * 150 + 2);
+  {
+    TWindowPixels p(child.Handle(), false);
+    EXPECT_EQ(p.At(4, 5), Pattern(1, 1));
+    EXPECT_EQ(p.At(6, 2), Pattern(2, 0));
+  }
+  child.SetZoom(-2);
+  child.Update();
+  {
+    TWindowPixels p(child.Handle(), false);
+    EXPECT_EQ(p.At(3, 2), Pattern(6, 4));  // every second pixel
+    EXPECT_EQ(p.At(77, 3), 0x000080u);      // the dotted background beside the image
+    EXPECT_EQ(p.At(76, 3), 0u);
+    EXPECT_EQ(p.At(74, 49), Pattern(148, 98));
+  }
+  EXPECT_EQ(child.Caption(), "(1) a.gti [1:2] 24 bit");
+}
+
+TEST_F(ProgramTest, RoleRuleReplacesTheActiveWindow) {
+  OpenMain();
+  TMDIChild& a = Load("a.gti");
+  TMDIChild& b = Load("b.gti");
+  EXPECT_EQ(a.ImageNumber, 1);
+  EXPECT_EQ(b.ImageNumber, 2);
+  TMDIChild& c = Load("c.gti");
+  EXPECT_EQ(ImageWindowCount, 2);
+  ASSERT_EQ(ImageWindows().size(), 2u);
+  EXPECT_EQ(c.ImageNumber, 2);
+  EXPECT_EQ(c.FileName, Dir.Path("c.gti"));
+  EXPECT_EQ(Main->ImagePath, Dir.Path() + "\\");
+  // A refused close opens nothing.
+  c.ModifiedCount = 1;
+  TModalDriver driver;
+  driver.Then([](TForm& f) { f.ModalResult = mrCancel; });
+  WriteTestImage(Dir.Path("d.gti"), 4, 4);
+  Main->LoadImage(Dir.Path("d.gti"));
+  PumpFor(50);
+  EXPECT_EQ(ImageWindows().size(), 2u);
+  ASSERT_EQ(driver.Seen().size(), 1u);
+  EXPECT_EQ(driver.Seen()[0].Text, Dir.Path("c.gti") + " not saved. Save now?");
+  EXPECT_EQ(Main->ActiveImageWindow(), &c);
+}
+
+TEST_F(ProgramTest, FailedLoads) {
+  OpenMain();
+  TModalDriver driver;
+  driver.Then([](TForm& f) { f.ModalResult = mrOk; });
+  driver.Then([](TForm& f) { f.ModalResult = mrOk; });
+  WriteWholeFile(Dir.Path("x.xyz"), {1, 2});
+  Main->LoadImage(Dir.Path("x.xyz"));
+  PumpFor(50);
+  EXPECT_EQ(ImageWindowCount, 0);
+  EXPECT_TRUE(ImageWindows().empty());
+  WriteWholeFile(Dir.Path("broken.gti"), {5, 0});
+  Main->LoadImage(Dir.Path("broken.gti"));
+  PumpFor(50);
+  ASSERT_EQ(driver.Seen().size(), 2u);
+  EXPECT_EQ(driver.Seen()[0].Text, "Unsupported file format: XYZ");
+  EXPECT_EQ(driver.Seen()[1].Text, "damaged test image");
+  ASSERT_EQ(ImageWindows().size(), 1u);
+  EXPECT_FALSE(ImageWindows()[0]->HasFile);  // "Save image" must not overwrite the file
+  EXPECT_EQ(ImageWindows()[0]->Image.Width(), 5);
+}
+
+TEST_F(ProgramTest, UndoFollowsTheActiveWindow) {
+  OpenMain();
+  TMDIChild& a = Load("a.gti");
+  a.StoreUndo("&Mirror image...");
+  EXPECT_TRUE(Main->EditUndoAction->Enabled());
+  EXPECT_EQ(Main->EditUndoAction->Caption(), "Undo Mirror image");
+  a.Image.Allocate(3, 3, pf24bit);
+  a.ModifiedCount = 1;
+  Main->EditUndoAction->Execute();
+  EXPECT_EQ(a.Image.Width(), 40);
+  EXPECT_EQ(a.ModifiedCount, 0);
+  EXPECT_EQ(Main->EditRedoAction->Caption(), "Redo Mirror image");
+  Main->EditUndoAction->Execute();  // nothing left: no exception reaches the user
+  Main->EditRedoAction->Execute();
+  EXPECT_EQ(a.Image.Width(), 3);
+  // The history goes with its window.
+  a.ModifiedCount = 0;
+  a.Close();
+  PumpFor(50);
+  EXPECT_EQ(Main->UndoList->Count(), 0);
+  EXPECT_FALSE(Main->EditUndoAction->Enabled());
+}
+
+}  // namespace
