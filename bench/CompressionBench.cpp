@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "../tests/TestData.h"
+#include "BenchCompare.h"
 #include "../tests/TestStreams.h"
 #ifndef GLIM_HAVE_ZLIB
 #define GLIM_HAVE_ZLIB 1  // the benchmarks always link zlib
@@ -25,7 +26,6 @@
 namespace {
 
 using TBytes = std::vector<uint8_t>;
-using TClock = std::chrono::steady_clock;
 
 const TBytes& Input(int Kind) {
   static const TBytes text = TextBytes(4 << 20, 1);
@@ -64,31 +64,6 @@ size_t ZlibInflate(const TBytes& Packed, TBytes& Out) {
   const size_t n = z.total_out;
   inflateEnd(&z);
   return n;
-}
-
-// Runs Ours and Reference in turn in every iteration, so that both see the same machine
-// load; the benchmark's time is ours, the counters give both rates and their ratio.
-void Compare(benchmark::State& State, size_t Bytes, const std::function<void()>& Ours,
-             const std::function<void()>& Reference, const char* ReferenceName) {
-  double ours = 0, ref = 0;
-  int64_t runs = 0;
-  for (auto _ : State) {
-    const auto t0 = TClock::now();
-    Ours();
-    const auto t1 = TClock::now();
-    Reference();
-    const auto t2 = TClock::now();
-    const double o = std::chrono::duration<double>(t1 - t0).count();
-    State.SetIterationTime(o);
-    ours += o;
-    ref += std::chrono::duration<double>(t2 - t1).count();
-    ++runs;
-  }
-  const double mb = double(Bytes) * double(runs) / 1e6;
-  State.SetBytesProcessed(int64_t(Bytes) * runs);
-  State.counters["ours_MB/s"] = mb / ours;
-  State.counters[std::string(ReferenceName) + "_MB/s"] = mb / ref;
-  State.counters["speed_ratio"] = ref / ours;
 }
 
 const char* const KindNames[] = {"text", "photo", "random"};

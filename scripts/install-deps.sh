@@ -6,7 +6,8 @@ pkgs=(cmake g++ make ninja-build pkg-config
       g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
       wine wine32 wine64 xvfb xauth
       libjpeg62-turbo-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
-      dpkg-dev python3)
+      dpkg-dev python3
+      libpng-dev imagemagick)  # tests only: libpng as PNG oracle, imagemagick as BMP encoder/decoder
 
 missing=()
 for p in "${pkgs[@]}"; do

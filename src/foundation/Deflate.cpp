@@ -6,12 +6,12 @@
 #include "Inflate.h"
 #include "ResStrings.h"
 
-TDeflateStream::TDeflateStream(TBaseStream* Source, int32_t Mode) : THuffmanBitStream(Source) {
+TDeflateStream::TDeflateStream(TBaseStream* Source, int32_t Mode, int32_t MinMatchLength) : THuffmanBitStream(Source) {
   CanRead = CanWrite = false;
   const bool compress = Mode != 0 && Source->CanWrite;
   const bool decompress = !compress && Mode != 1 && Source->CanRead;
   if (compress) {
-    Encoder = std::make_unique<TDeflateWriter>(BitWriter());
+    Encoder = std::make_unique<TDeflateWriter>(BitWriter(), MinMatchLength);
     CanWrite = true;
   } else if (decompress) {
     Decoder = std::make_unique<TInflater>(BitReader());

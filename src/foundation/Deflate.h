@@ -21,8 +21,10 @@ class TInflater;
 class TDeflateStream : public THuffmanBitStream {
 public:
   // Mode -1: compress when Source can write, else decompress when it can read; 1: compress
-  // (when Source can write); 0: decompress (when Source can read).
-  explicit TDeflateStream(TBaseStream* Source, int32_t Mode = -1);
+  // (when Source can write); 0: decompress (when Source can read). When compressing,
+  // matches shorter than MinMatchLength (3 ... 258) become literals; filtered image rows
+  // compress better at 6.
+  explicit TDeflateStream(TBaseStream* Source, int32_t Mode = -1, int32_t MinMatchLength = 3);
   ~TDeflateStream() override;  // best-effort Close; errors are swallowed
 
   // Takes all Count bytes; "Stream not open for write" when not compressing.

@@ -37,8 +37,9 @@ inline int32_t MatchLength(const uint8_t* A, const uint8_t* B, int32_t Limit) {
 }  // namespace
 
 // The input buffer has room for an 8-byte load beyond its end.
-TDeflateWriter::TDeflateWriter(TBitWriter& Out)
+TDeflateWriter::TDeflateWriter(TBitWriter& Out, int32_t MinLength)
     : Out(Out),
+      MinLength(std::clamp<int32_t>(MinLength, MinMatch, MaxMatch)),
       Buffer(new uint8_t[BufferSize + 16]()),
       KeyCount(new uint16_t[65536]()),
       KeySeq(new uint16_t[WindowSize]()),
@@ -147,7 +148,7 @@ bool TDeflateWriter::Collect(int32_t MinPending) {
       }
     }
     int32_t n = 1;
-    if (best >= MinMatch) {
+    if (best >= MinLength) {
       AddMatch(best, bestDist);
       n = best;
     } else {

@@ -13,7 +13,9 @@
 
 class TDeflateWriter {
 public:
-  explicit TDeflateWriter(TBitWriter& Out);
+  // Matches shorter than MinLength (3 ... 258) are written as literals: filtered image rows
+  // compress better without the short ones.
+  explicit TDeflateWriter(TBitWriter& Out, int32_t MinLength = deflate::MinMatch);
   TDeflateWriter(const TDeflateWriter&) = delete;
   TDeflateWriter& operator=(const TDeflateWriter&) = delete;
 
@@ -56,6 +58,7 @@ private:
   static constexpr int32_t MaxTokensPerBlock = 65526;  // a block ends once more are collected
 
   TBitWriter& Out;
+  const int32_t MinLength;
   // Input: Buffer[0 ... End) holds up to 32 KB of history before Pos and the bytes waiting
   // from Pos on; BufferBase is the absolute position of Buffer[0].
   std::unique_ptr<uint8_t[]> Buffer;

@@ -61,7 +61,7 @@ int32_t DIBColorCount(const TDIBHeader& Header) {
   return static_cast<int32_t>(std::min<uint32_t>(count, PaletteEntries));
 }
 
-TDIBLayout ParseDIB(const void* Data, size_t Size) {
+TDIBLayout ParseDIBHeader(const void* Data, size_t Size) {
   const auto* p = static_cast<const uint8_t*>(Data);
   TDIBLayout l;
   l.Header = ReadHeader(p, Size);
@@ -115,16 +115,23 @@ TDIBLayout ParseDIB(const void* Data, size_t Size) {
   offset += uint64_t(l.ColorCount) * l.ColorEntrySize;
   if (offset > Size) RaiseBitmapDataError();
   l.PixelOffset = static_cast<size_t>(offset);
-  l.PixelBytes = Size - l.PixelOffset;
+  if (h.biCompression == dibRGB || h.biCompression == dibBitFields)
+    l.RowStride = DIBRowStride(l.Width, h.biBitCount);
+  return l;
+}
 
-  if (h.biCompression == dibRGB || h.biCompression == dibBitFields) {
-    const uint64_t rowBits = uint64_t(l.Width) * h.biBitCount;
-    l.RowStride = static_cast<size_t>((rowBits + 31) / 32 * 4);
-    // The last row needs only its pixel bytes, not its padding.
-    const uint64_t lastRow = (rowBits + 7) / 8;
-    if ((l.PixelBytes < lastRow) || uint64_t(l.Height - 1) > (l.PixelBytes - lastRow) / l.RowStride)
-      RaiseBitmapDataError();
-  }
+void CheckDIBPixels(TDIBLayout& Layout, size_t PixelBytes) {
+  Layout.PixelBytes = PixelBytes;
+  if (Layout.RowStride == 0) return;  // compressed: the decoder stops at the end of the data
+  // The last row needs only its pixel bytes, not its padding.
+  const uint64_t lastRow = DIBRowBytes(Layout.Width, Layout.Header.biBitCount);
+  if (PixelBytes < lastRow || uint64_t(Layout.Height - 1) > (PixelBytes - lastRow) / Layout.RowStride)
+    RaiseBitmapDataError();
+}
+
+TDIBLayout ParseDIB(const void* Data, size_t Size) {
+  TDIBLayout l = ParseDIBHeader(Data, Size);
+  CheckDIBPixels(l, Size - l.PixelOffset);
   return l;
 }
 
@@ -153,23 +160,16 @@ struct TChannel {
   uint8_t operator()(uint32_t Pixel) const { return Levels[(Pixel & Mask) >> Shift]; }
 };
 
-void ReadPalette(const uint8_t* p, const TDIBLayout& l, TLinearBitmap& Bitmap) {
-  uint8_t* palette = Bitmap.Palette();
-  std::memset(palette, 0, PaletteSize);
-  const uint8_t* entry = p + l.ColorTableOffset;
-  for (int32_t i = 0; i < l.ColorCount; ++i, entry += l.ColorEntrySize) std::memcpy(palette + 3 * i, entry, 3);
-}
-
 // The stored row that holds image row y.
-const uint8_t* StoredRow(const uint8_t* p, const TDIBLayout& l, int32_t y) {
+const uint8_t* StoredRow(const uint8_t* Pixels, const TDIBLayout& l, int32_t y) {
   const int32_t stored = l.TopDown ? y : l.Height - 1 - y;
-  return p + l.PixelOffset + size_t(stored) * l.RowStride;
+  return Pixels + size_t(stored) * l.RowStride;
 }
 
-void ReadIndexRows(const uint8_t* p, const TDIBLayout& l, TLinearBitmap& Bitmap) {
+void ReadIndexRows(const uint8_t* Pixels, const TDIBLayout& l, TLinearBitmap& Bitmap) {
   const int32_t bits = l.Header.biBitCount;
   for (int32_t y = 0; y < l.Height; ++y) {
-    const uint8_t* s = StoredRow(p, l, y);
+    const uint8_t* s = StoredRow(Pixels, l, y);
     uint8_t* d = Bitmap.ScanLine(y);
     if (bits == 8) {
       std::memcpy(d, s, size_t(l.Width));
@@ -183,9 +183,9 @@ void ReadIndexRows(const uint8_t* p, const TDIBLayout& l, TLinearBitmap& Bitmap)
 
 // RLE8 and RLE4 into index rows. Skipped pixels keep index 0; data ending without the
 // end-of-bitmap code end the image there.
-void ReadRLE(const uint8_t* p, const TDIBLayout& l, TLinearBitmap& Bitmap) {
+void ReadRLE(const uint8_t* Pixels, const TDIBLayout& l, TLinearBitmap& Bitmap) {
   const bool rle4 = l.Header.biCompression == dibRLE4;
-  const uint8_t* s = p + l.PixelOffset;
+  const uint8_t* s = Pixels;
   const uint8_t* const end = s + l.PixelBytes;
   int64_t x = 0, row = 0;  // row counts from the bottom
   uint8_t* line = Bitmap.ScanLine(l.Height - 1);
@@ -222,12 +222,12 @@ void ReadRLE(const uint8_t* p, const TDIBLayout& l, TLinearBitmap& Bitmap) {
   }
 }
 
-void ReadColorRows(const uint8_t* p, const TDIBLayout& l, TLinearBitmap& Bitmap) {
+void ReadColorRows(const uint8_t* Pixels, const TDIBLayout& l, TLinearBitmap& Bitmap) {
   const int32_t bits = l.Header.biBitCount;
   const bool plain32 = bits == 32 && l.Masks[0] == 0xFF0000 && l.Masks[1] == 0xFF00 && l.Masks[2] == 0xFF;
   const TChannel red(l.Masks[0]), green(l.Masks[1]), blue(l.Masks[2]);
   for (int32_t y = 0; y < l.Height; ++y) {
-    const uint8_t* s = StoredRow(p, l, y);
+    const uint8_t* s = StoredRow(Pixels, l, y);
     uint8_t* d = Bitmap.ScanLine(y);
     if (bits == 24) {
       std::memcpy(d, s, size_t(l.Width) * 3);
@@ -246,19 +246,31 @@ void ReadColorRows(const uint8_t* p, const TDIBLayout& l, TLinearBitmap& Bitmap)
 
 }  // namespace
 
+void ReadDIBPalette(const void* Data, const TDIBLayout& Layout, uint8_t* Palette) {
+  std::memset(Palette, 0, PaletteSize);
+  const uint8_t* entry = static_cast<const uint8_t*>(Data) + Layout.ColorTableOffset;
+  for (int32_t i = 0; i < Layout.ColorCount; ++i, entry += Layout.ColorEntrySize)
+    std::memcpy(Palette + 3 * i, entry, 3);
+}
+
+void DecodeDIBPixels(const uint8_t* Pixels, const TDIBLayout& Layout, TLinearBitmap& Bitmap) {
+  if (Layout.Header.biBitCount > 8) ReadColorRows(Pixels, Layout, Bitmap);
+  else if (Layout.Header.biCompression == dibRGB) ReadIndexRows(Pixels, Layout, Bitmap);
+  else ReadRLE(Pixels, Layout, Bitmap);
+}
+
 void TLinearBitmap::LoadFromDIB(const void* DIB, size_t Size) {
   const auto* p = static_cast<const uint8_t*>(DIB);
   const TDIBLayout l = ParseDIB(p, Size);
   TLinearBitmap image;
   if (l.Header.biBitCount <= 8) {
     image.Allocate(l.Width, l.Height, pf8bit);
-    ReadPalette(p, l, image);
-    if (l.Header.biCompression == dibRGB) ReadIndexRows(p, l, image);
-    else ReadRLE(p, l, image);
+    ReadDIBPalette(p, l, image.Palette());
+    DecodeDIBPixels(p + l.PixelOffset, l, image);
     if (l.Header.biBitCount < 8) image.ChangePixelFormat(pf24bit);
   } else {
     image.Allocate(l.Width, l.Height, pf24bit);
-    ReadColorRows(p, l, image);
+    DecodeDIBPixels(p + l.PixelOffset, l, image);
   }
   TakeOver(image);
 }
@@ -266,36 +278,37 @@ void TLinearBitmap::LoadFromDIB(const void* DIB, size_t Size) {
 size_t PackedDIBSize(const TLinearBitmap& Bitmap) {
   const TPixelFormat format = Bitmap.PixelFormat();
   if (!Bitmap.Allocated() || (format != pf8bit && format != pf24bit)) return 0;
-  const uint64_t stride = (uint64_t(Bitmap.Width()) * Bitmap.PixelSize() + 3) & ~uint64_t{3};
-  const uint64_t size = DIBInfoHeaderSize + (format == pf8bit ? 4 * PaletteEntries : 0) + stride * Bitmap.Height();
+  const uint64_t size =
+      DIBHeaderBytes(Bitmap.PixelSize() * 8) + uint64_t{DIBRowStride(Bitmap.Width(), Bitmap.PixelSize() * 8)} * Bitmap.Height();
   if (size > INT32_MAX) RaiseInvalidBitmapSize();
   return static_cast<size_t>(size);
 }
 
-void WritePackedDIB(const TLinearBitmap& Bitmap, uint8_t* Dest) {
-  const bool indexed = Bitmap.PixelFormat() == pf8bit;
-  const size_t rowBytes = size_t(Bitmap.Width()) * size_t(Bitmap.PixelSize());
-  const size_t stride = (rowBytes + 3) & ~size_t{3};
-  const int32_t height = Bitmap.Height();
+size_t WriteDIBHeader(uint8_t* Dest, int32_t Width, int32_t Height, int32_t BitCount, const uint8_t* Palette) {
   std::memset(Dest, 0, DIBInfoHeaderSize);
   Put32(Dest, DIBInfoHeaderSize);
-  Put32(Dest + 4, uint32_t(Bitmap.Width()));
-  Put32(Dest + 8, uint32_t(height));
+  Put32(Dest + 4, uint32_t(Width));
+  Put32(Dest + 8, uint32_t(Height));
   Put16(Dest + 12, 1);
-  Put16(Dest + 14, indexed ? 8 : 24);
-  Put32(Dest + 20, uint32_t(stride * size_t(height)));
-  if (indexed) {
-    Put32(Dest + 32, PaletteEntries);
-    Put32(Dest + 36, PaletteEntries);
-  }
+  Put16(Dest + 14, uint32_t(BitCount));
+  Put32(Dest + 20, uint32_t(DIBRowStride(Width, BitCount) * size_t(Height)));
+  if (BitCount != 8) return DIBInfoHeaderSize;
+  Put32(Dest + 32, PaletteEntries);
+  Put32(Dest + 36, PaletteEntries);
   uint8_t* d = Dest + DIBInfoHeaderSize;
-  if (indexed) {
-    const uint8_t* palette = Bitmap.Palette();
-    for (int32_t i = 0; i < PaletteEntries; ++i, d += 4) {
-      std::memcpy(d, palette + 3 * i, 3);
-      d[3] = 0;
-    }
+  for (int32_t i = 0; i < PaletteEntries; ++i, d += 4) {
+    std::memcpy(d, Palette + 3 * i, 3);
+    d[3] = 0;
   }
+  return DIBHeaderBytes(8);
+}
+
+void WritePackedDIB(const TLinearBitmap& Bitmap, uint8_t* Dest) {
+  const int32_t bits = Bitmap.PixelSize() * 8;
+  const size_t rowBytes = size_t(Bitmap.Width()) * size_t(Bitmap.PixelSize());
+  const size_t stride = DIBRowStride(Bitmap.Width(), bits);
+  const int32_t height = Bitmap.Height();
+  uint8_t* d = Dest + WriteDIBHeader(Dest, Bitmap.Width(), height, bits, Bitmap.Palette());
   for (int32_t y = height - 1; y >= 0; --y, d += stride) {
     std::memcpy(d, Bitmap.ScanLine(y), rowBytes);
     std::memset(d + rowBytes, 0, stride - rowBytes);

@@ -52,15 +52,37 @@ struct TDIBLayout {
   uint32_t Masks[3] = {0, 0, 0};  // red, green, blue of 16- and 32-bit pixels
   size_t PixelOffset = 0;
   size_t RowStride = 0;    // uncompressed rows, padded to 4 bytes
-  size_t PixelBytes = 0;   // bytes from PixelOffset to the end of the block
+  size_t PixelBytes = 0;   // bytes of pixel data at hand (CheckDIBPixels)
 };
 
-// Reads and checks the header of the packed DIB in Data[0, Size): its size, bit count and
-// compression, the image size (the limits of TLinearBitmap), the colour table and, for
-// uncompressed data, every row against Size. Raises ELinearBitmap: "Unsupported pixel format"
-// for another bit count, "Unsupported bitmap compression", "Invalid bitmap size", and
-// "Error in bitmap data" for anything that does not fit the block.
+// Bytes of one stored row of uncompressed pixels, unpadded and padded to 4 bytes.
+constexpr uint64_t DIBRowBytes(int32_t Width, uint32_t BitCount) { return (uint64_t(Width) * BitCount + 7) / 8; }
+constexpr size_t DIBRowStride(int32_t Width, uint32_t BitCount) {
+  return static_cast<size_t>((uint64_t(Width) * BitCount + 31) / 32 * 4);
+}
+// The 40-byte header plus, for 8 bits, the 256-entry colour table.
+constexpr size_t DIBHeaderBytes(uint32_t BitCount) { return DIBInfoHeaderSize + (BitCount == 8 ? 4 * PaletteEntries : 0); }
+
+// Reads and checks the header, the bit-field masks and the colour table, which must all lie
+// in Data[0, Size): the bit count and compression, the image size (the limits of
+// TLinearBitmap). PixelOffset is the end of the colour table; the pixel rows are not checked
+// (PixelBytes 0). Raises ELinearBitmap: "Unsupported pixel format" for another bit count,
+// "Unsupported bitmap compression", "Invalid bitmap size", and "Error in bitmap data" for
+// anything that does not fit the block.
+TDIBLayout ParseDIBHeader(const void* Data, size_t Size);
+// Records that PixelBytes bytes of pixel data are at hand and checks that they hold every
+// uncompressed row (the last one without its padding): "Error in bitmap data" otherwise.
+void CheckDIBPixels(TDIBLayout& Layout, size_t PixelBytes);
+// Both checks on the packed DIB in Data[0, Size), whose pixels follow the colour table.
 TDIBLayout ParseDIB(const void* Data, size_t Size);
+
+// The colour table of a checked header block (the Data given to ParseDIBHeader) as a
+// bitmap palette; the entries beyond the table are black.
+void ReadDIBPalette(const void* Data, const TDIBLayout& Layout, uint8_t* Palette);
+// Decodes the checked pixel data Pixels[0, Layout.PixelBytes) into Bitmap, which has the
+// layout's size and is pf8bit (indices) for up to 8 bits, pf24bit for more. RLE runs are
+// clipped to the image; skipped pixels get index 0.
+void DecodeDIBPixels(const uint8_t* Pixels, const TDIBLayout& Layout, TLinearBitmap& Bitmap);
 
 // Bytes of the packed DIB of an 8-bit or 24-bit image (0 for the other formats): the
 // 40-byte header, for 8 bits 256 colour-table entries, and the rows bottom-up, padded to 4
@@ -68,3 +90,6 @@ TDIBLayout ParseDIB(const void* Data, size_t Size);
 size_t PackedDIBSize(const TLinearBitmap& Bitmap);
 // Writes that DIB into Dest, which holds PackedDIBSize(Bitmap) bytes.
 void WritePackedDIB(const TLinearBitmap& Bitmap, uint8_t* Dest);
+// The header of an uncompressed bottom-up DIB of BitCount bits, and for 8 bits the 256
+// entries of Palette, into Dest (DIBHeaderBytes(BitCount) bytes); returns that count.
+size_t WriteDIBHeader(uint8_t* Dest, int32_t Width, int32_t Height, int32_t BitCount, const uint8_t* Palette);

@@ -96,18 +96,6 @@ private:
   HWND handle_;
 };
 
-class TScreenDC {
-public:
-  TScreenDC() : dc_(GetDC(nullptr)) {}
-  ~TScreenDC() { ReleaseDC(nullptr, dc_); }
-  TScreenDC(const TScreenDC&) = delete;
-  TScreenDC& operator=(const TScreenDC&) = delete;
-  HDC Get() const { return dc_; }
-
-private:
-  HDC dc_;
-};
-
 }  // namespace
 
 // Palettes ---------------------------------------------------------------------------------
@@ -355,6 +343,8 @@ void PaintToDC(const TLinearBitmap& Image, HDC DC, const RECT& Rect, bool Smooth
   const int32_t pixelSize = gray ? 1 : Image.PixelSize();
   TBitmapInfo256 info{};
   info.Header = InfoHeader(width, -height, 8 * pixelSize, BI_RGB);
+  // The table size said outright: Wine records an implied one wrongly into metafiles.
+  if (pixelSize == 1) info.Header.biClrUsed = PaletteEntries;
   if (format == pf8bit) SetColors(info.Colors, Image.Palette(), PaletteEntries);
   if (gray) SetColors(info.Colors, GrayPalette.data(), PaletteEntries);
 

@@ -12,3 +12,7 @@ void TLinearGraphic::SetHeight(int32_t Value) { Image.ResizeCanvas(Image.Width()
 void TLinearGraphic::LoadFromFile(const std::string& FileName) { Image.LoadFromFile(FileName); }
 
 void TLinearGraphic::SaveToFile(const std::string& FileName) const { Image.SaveToFile(FileName); }
+
+void TLinearGraphic::LoadFromStream(TBaseStream& Stream) { Image.LoadFromStream(Stream, "BMP"); }
+
+void TLinearGraphic::SaveToStream(TBaseStream& Stream) const { Image.SaveToStream(Stream, "BMP"); }

@@ -7,6 +7,8 @@
 
 #include "LinarBitmap.h"
 
+class TBaseStream;
+
 class TLinearGraphic : public TAssignObject {
 public:
   // Into another TLinearGraphic: its Image receives a copy of Image; anything else gets Image.
@@ -22,6 +24,10 @@ public:
 
   void LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName) const;
+  // A stream carries the picture as a Windows bitmap ("BMP" through the registry); the
+  // picture classes of format handlers carry their own format.
+  virtual void LoadFromStream(TBaseStream& Stream);
+  virtual void SaveToStream(TBaseStream& Stream) const;
 
   TLinearBitmap Image;
 };

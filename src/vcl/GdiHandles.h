@@ -48,3 +48,17 @@ private:
   HDC dc_;
   HGDIOBJ original_ = nullptr;
 };
+
+// The screen's device context, released when the owner goes.
+class TScreenDC {
+public:
+  TScreenDC() : dc_(GetDC(nullptr)) {}
+  ~TScreenDC() { ReleaseDC(nullptr, dc_); }
+  TScreenDC(const TScreenDC&) = delete;
+  TScreenDC& operator=(const TScreenDC&) = delete;
+  HDC Get() const { return dc_; }
+  int Caps(int Index) const { return GetDeviceCaps(dc_, Index); }
+
+private:
+  HDC dc_;
+};

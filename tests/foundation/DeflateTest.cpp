@@ -201,6 +201,18 @@ TEST(DeflateWriter, GreedyTokens) {
   for (const TCase& c : cases) EXPECT_EQ(DecodeTokens(Deflate(c.In)), c.Tokens);
 }
 
+// Below the minimum match length, matches become literals; longer ones stay.
+TEST(DeflateWriter, MinimumMatchLength) {
+  const std::vector<uint8_t> in = Bytes({1, 2, 3, 9, 1, 2, 3, 8, 5, 5, 5, 5, 5, 5, 5, 5});
+  TTestMemStream sink;
+  TDeflateStream d(&sink, 1, 6);
+  d.Write(in.data(), int32_t(in.size()));
+  d.Close();
+  EXPECT_EQ(DecodeTokens(sink.Data), (std::vector<TToken>{Lit(1), Lit(2), Lit(3), Lit(9), Lit(1), Lit(2), Lit(3), Lit(8),
+                                                          Lit(5), Lit(5), Match(6, 2)}));
+  EXPECT_EQ(Inflate(sink.Data), in);
+}
+
 TEST(DeflateWriter, SameBytesAsTheReferenceWhateverTheWrites) {
   std::vector<uint8_t> mixed = TextBytes(60000, 4);
   const std::vector<uint8_t> noise = RandomBytes(40000, 5);

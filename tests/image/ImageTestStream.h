@@ -19,7 +19,7 @@ public:
   int32_t Read(void* Buffer, int32_t Count) override {
     StrictWhileReading = StrictWhileReading || StrictIO;
     const auto n = static_cast<int32_t>(std::min<size_t>(size_t(Count), Data.size() - Pos));
-    std::memcpy(Buffer, Data.data() + Pos, size_t(n));
+    if (n > 0) std::memcpy(Buffer, Data.data() + Pos, size_t(n));
     Pos += size_t(n);
     if (StrictIO && n < Count) throw EInOutError("Read less than expected");
     return n;
