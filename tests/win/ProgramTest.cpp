@@ -1,6 +1,10 @@
 // The program's main window and image windows under Wine: start-up settings, opening
 // images by the role rule through the loader registry, and the zoomed view's pixels.
 #include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include "BitmapLoaders.h"
 #include "FileUtils.h"
@@ -239,6 +243,75 @@ TEST_F(ProgramTest, UndoFollowsTheActiveWindow) {
   PumpFor(50);
   EXPECT_EQ(Main->UndoList->Count(), 0);
   EXPECT_FALSE(Main->EditUndoAction->Enabled());
+}
+
+// A drop from the shell: a DROPFILES block with the names, posted to the window.
+void PostDrop(HWND Window, const std::vector<std::string>& Files) {
+  std::string names;
+  for (const std::string& f : Files) names += f + '\0';
+  names += '\0';
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+  auto* d = static_cast<DROPFILES*>(GlobalLock(block));
+  d->pFiles = sizeof(DROPFILES);
+  memcpy(reinterpret_cast<char*>(d) + sizeof(DROPFILES), names.data(), names.size());
+  GlobalUnlock(block);
+  PostMessageA(Window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
+TEST_F(ProgramTest, DroppedImagesOpenByTheRoleRule) {
+  OpenMain();
+  // A long folder name: no cut at the old path limit.
+  std::string folder = Dir.Path(std::string(150, 'f')) + "\\" + std::string(120, 'g');
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  std::string a = folder + "\\a.gti", b = folder + "\\b.gti";
+  WriteTestImage(a, 8, 8);
+  WriteTestImage(b, 9, 9);
+  PostDrop(Main->Handle(), {a, b});
+  ASSERT_TRUE(PumpUntil([&] { return ImageWindowCount == 2; }));
+  PumpFor(50);
+  std::vector<TMDIChild*> windows = ImageWindows();
+  ASSERT_EQ(windows.size(), 2u);
+  for (TMDIChild* w : windows) EXPECT_EQ(w->FileName, w->ImageNumber == 1 ? a : b);
+}
+
+// What the project writer asks of the windows: only the two image names.
+class TNamedImages : public TAnimationWindows {
+public:
+  TNamedImages(std::string A, std::string B) : a_(std::move(A)), b_(std::move(B)) {}
+  std::string ImageFileName(int32_t Role) override { return Role == 1 ? a_ : b_; }
+  bool CloseImageWindows() override { return true; }
+  void OpenImageWindow(const std::string&, int32_t) override {}
+  std::string ProjectFolder() override { return {}; }
+
+private:
+  std::string a_, b_;
+};
+
+TEST_F(ProgramTest, DroppedProjectOpensItsImagesAndPairs) {
+  OpenMain();
+  std::string a = Dir.Path("a.gti"), b = Dir.Path("b.gti"), project = Dir.Path("p.glm");
+  WriteTestImage(a, 20, 20);
+  WriteTestImage(b, 30, 30);
+  TAnimationDef anim;
+  InitAnimation(anim);
+  AddPoint(anim, 3, 4);
+  AddPoint(anim, 5, 6);
+  SetPoint(anim, 2, 2, 25, 26);
+  TNamedImages names(a, b);
+  SaveAnimation(anim, project, names);
+  FreeAnimation(anim);
+  Load("c.gti");
+  SelectedPoint = 1;
+  PostDrop(Main->Handle(), {project});
+  ASSERT_TRUE(PumpUntil([&] { return Main->AnimFileName == project; }));
+  PumpFor(50);
+  std::vector<TMDIChild*> windows = ImageWindows();
+  ASSERT_EQ(windows.size(), 2u);
+  for (TMDIChild* w : windows) EXPECT_EQ(w->FileName, w->ImageNumber == 1 ? a : b);
+  ASSERT_EQ(Main->Animation.PointCount, 2);
+  EXPECT_EQ(Main->Animation.Pair(2), (TPointPair{5, 6, 25, 26}));
+  EXPECT_EQ(SelectedPoint, 0);  // no drag may write through an index of the old record
+  EXPECT_EQ(Main->Caption(), Application().Title + " - p");
 }
 
 }  // namespace

@@ -1,23 +1,29 @@
 #include "win/Main.h"
 
 #include <float.h>
+#include <shellapi.h>
 
 #include <vector>
 
+#include "BMPLoader.h"
 #include "BitmapLoaders.h"
+#include "JPEGLoader.h"
+#include "PCXLoader.h"
 #include "FileUtils.h"
+#include "PNGLoader.h"
 #include "Progress.h"
 #include "ResStringIds.h"
 #include "ResStrings.h"
 #include "Settings.h"
 #include "VersionInfo.h"
 #include "win/Childwin.h"
+#include "win/ImageDLLLoader.h"
 #include "win/LanguageSelector.h"
 #include "win/PanelFrame.h"
+#include "win/WMFLoader.h"
 
 TMainForm* MainForm = nullptr;
 const char* const ProgramKey = "Software\\Hollowfen\\Glimmerant";
-const char* const LumenscopeKey = "Software\\Hollowfen\\Lumenscope";
 
 namespace {
 
@@ -36,6 +42,13 @@ const TModuleWork ModuleWork[] = {
     {nullptr, DoneSettings},
     {VclStartup, VclShutdown},
     {RegisterPanelFrameClasses, nullptr},
+    {InitBMPLoader, DoneBMPLoader},
+    {InitPCXLoader, DonePCXLoader},
+    {InitJPEGLoader, DoneJPEGLoader},
+    {InitPNGLoader, DonePNGLoader},
+    {InitWMFLoader, DoneWMFLoader},
+    // The plug-in bridge comes last: the built-in formats win over plug-ins.
+    {InitImageDLLLoader, DoneImageDLLLoader},
 };
 size_t StartedModules = 0;
 
@@ -155,12 +168,14 @@ void TMainForm::FormCreate(TComponent&) {
     state = StoredWindowState(ProgramSetup->ReadInteger("WindowState", 2));
   }
   SetWindowState(state);
-  LumenscopePath = TProgramSetup(LumenscopeKey).ReadString("LumenscopePath", ProgramDirectory);
+  LumenscopePath = LumenscopePluginFolder();
   SubclassMDIClient(*this);
+  if (ImageDLLLoaderInstance) ImageDLLLoaderInstance->LoadPlugins(LumenscopePath);
 }
 
 void TMainForm::FormShow(TComponent&) {
   _controlfp(_PC_53, _MCW_PC);
+  DragAcceptFiles(Handle(), TRUE);
   SetMouseMode(mmZoom);
   const std::string params = CommandLine;
   if (params.empty()) {
@@ -199,6 +214,35 @@ void TMainForm::FormResize(TComponent&) {
   StatusBar->Panels(0).SetWidth(std::max(120, ClientWidth() - others));
   MaxChildWidth = ClientWidth();
   MaxChildHeight = ClientHeight() - StatusBar->Height();
+}
+
+void TMainForm::WndProc(TMessage& M) {
+  if (M.Msg == WM_DROPFILES) {
+    HDROP drop = reinterpret_cast<HDROP>(M.WParam);
+    std::vector<std::string> files;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      // Names of any length: the length first, then the name.
+      std::string name(DragQueryFileA(drop, i, nullptr, 0), '\0');
+      DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+      files.push_back(std::move(name));
+    }
+    DragFinish(drop);
+    M.Result = 0;
+    DropFiles(files);
+    return;
+  }
+  TStyleForm::WndProc(M);
+}
+
+void TMainForm::DropFiles(const std::vector<std::string>& Files) {
+  for (const std::string& name : Files) {
+    if (UpperCaseExt(ExtractFileExtNoDot(name)) == "GLM")
+      OpenAnimation(name);
+    else
+      LoadImage(name);
+  }
+  UpdateMenus();
 }
 
 void TMainForm::FileExitItemClick(TComponent&) { Close(); }
@@ -250,16 +294,21 @@ void TMainForm::LoadImage(const std::string& FileName) {
 }
 
 void TMainForm::OpenAnimation(const std::string& FileName) {
+  AnimPath = ExtractFilePath(FileName);
+  SetStatusText(0, LoadResString(SLoading));
   try {
-    TMainWindows windows(*this, ExtractFilePath(FileName));
+    SetMouseMode(mmZoom);
+    TMainWindows windows(*this, AnimPath);
     LoadAnimation(Animation, FileName, windows);
     SelectedPoint = 0;
-    AnimPath = ExtractFilePath(FileName);
     SetAnimationFileName(FileName);
+    OfferCornerPoints = false;
   } catch (...) {
+    SetStatusText(0, "");
     Application().HandleException(*this);
+    return;
   }
-  UpdateMenus();
+  SetStatusText(0, "");
 }
 
 void TMainForm::SetStatusText(int32_t Panel, const std::string& Text) {
@@ -309,7 +358,8 @@ void TMainForm::UpdateMenus() {
 
 void TMainForm::SetAnimationFileName(const std::string& FileName) {
   AnimFileName = FileName;
-  SetCaption(FileName.empty() ? Application().Title : Application().Title + " - " + ExtractFileName(FileName));
+  SetCaption(FileName.empty() ? Application().Title
+                              : Application().Title + " - " + RemoveFileExt(ExtractFileName(FileName)));
 }
 
 void TMainForm::SetMouseMode(uint8_t Mode) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Actions.h"
 #include "AnimDef.h"
@@ -74,6 +75,11 @@ public:
   // application's handler and the program goes on without the project.
   void OpenAnimation(const std::string& FileName);
 
+  // Dropped files, one by one in the platform's order: projects (".glm") open as projects,
+  // everything else as images by the role rule.
+  void DropFiles(const std::vector<std::string>& Files);
+  void WndProc(TMessage& M) override;
+
   void FormCreate(TComponent& Sender);
   void FormShow(TComponent& Sender);
   void FormDestroy(TComponent& Sender);
@@ -87,9 +93,8 @@ public:
 // The main window while it exists.
 extern TMainForm* MainForm;
 
-// The settings key of the program and the plug-in folder's key.
+// The settings key of the program.
 extern const char* const ProgramKey;
-extern const char* const LumenscopeKey;
 
 // The start-up work of every module in order; ShutdownModules undoes what ran, in reverse.
 void StartupModules();
