@@ -13,6 +13,7 @@
 #include "TestUtil.h"
 #include "WinTestUtil.h"
 #include "win/Childwin.h"
+#include "win/Cursors.h"
 #include "win/Main.h"
 #include "win/PanelFrame.h"
 
@@ -118,6 +119,24 @@ TEST_F(ProgramTest, StartsWithDefaultsAndWritesSettingsAtExit) {
   ASSERT_TRUE(state);
   EXPECT_EQ(state->Type, DWORD{REG_DWORD});
   EXPECT_EQ(state->Data, std::string(4, '\0'));  // normal
+}
+
+TEST_F(ProgramTest, CustomCursorsLoad) {
+  LoadCustomCursors();
+  for (int32_t n = crBoxSelect; n <= crPen; ++n) EXPECT_NE(Screen().Cursors(n), LoadCursorA(nullptr, IDC_ARROW)) << n;
+  OpenMain();
+  EXPECT_EQ(Load("a.gti").Cursor, crZoom);  // zoom mode at start
+}
+
+// The main window comes up maximised and reads its command line in its show event.
+TEST_F(ProgramTest, MaximisedFirstShowRunsTheShowEventOnce) {
+  auto form = NewFormInCode<TStyleForm>();
+  int shown = 0;
+  form->OnShow = [&](TComponent&) { ++shown; };
+  form->SetWindowState(TWindowState::wsMaximized);
+  form->Show();
+  PumpFor(20);
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(ProgramTest, StoredWindowStates) {

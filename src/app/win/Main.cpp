@@ -17,6 +17,7 @@
 #include "Settings.h"
 #include "VersionInfo.h"
 #include "win/Childwin.h"
+#include "win/Cursors.h"
 #include "win/ImageDLLLoader.h"
 #include "win/LanguageSelector.h"
 #include "win/PanelFrame.h"
@@ -42,6 +43,7 @@ const TModuleWork ModuleWork[] = {
     {nullptr, DoneSettings},
     {VclStartup, VclShutdown},
     {RegisterPanelFrameClasses, nullptr},
+    {LoadCustomCursors, nullptr},
     {InitBMPLoader, DoneBMPLoader},
     {InitPCXLoader, DonePCXLoader},
     {InitJPEGLoader, DoneJPEGLoader},
@@ -51,6 +53,8 @@ const TModuleWork ModuleWork[] = {
     {InitImageDLLLoader, DoneImageDLLLoader},
 };
 size_t StartedModules = 0;
+// The parameters the main window takes when it is made (it may show while it is made).
+std::string ProgramCommandLine;
 
 // The stored window state: 1 (minimised) starts normal; values outside 0..2 take the
 // default, maximised.
@@ -112,7 +116,8 @@ int RunProgram() {
       if (MainForm) MainForm->WriteSettings();
       DoneSettings();
     };
-    Application().CreateForm<TMainForm>().CommandLine = JoinCommandLineParams();
+    ProgramCommandLine = JoinCommandLineParams();
+    Application().CreateForm<TMainForm>();
     Application().Run();
   } catch (const std::exception& e) {
     if (VclStarted())
@@ -150,6 +155,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate(TComponent&) {
   MainForm = this;
+  CommandLine = ProgramCommandLine;
   Application().OnHint = Event(this, &TMainForm::ShowHint);
   Screen().OnActiveFormChange = Event(this, &TMainForm::ActiveFormChange);
   InitAnimation(Animation);
@@ -364,7 +370,7 @@ void TMainForm::SetAnimationFileName(const std::string& FileName) {
 
 void TMainForm::SetMouseMode(uint8_t Mode) {
   MouseMode = Mode;
-  ChildCursor = Mode == mmSetPoints ? crDefault : 5;
+  ChildCursor = Mode == mmSetPoints ? int32_t{crDefault} : int32_t{crZoom};
   for (TForm* f : MDIChildren()) f->Cursor = ChildCursor;
 }
 

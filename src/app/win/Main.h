@@ -48,7 +48,8 @@ public:
   int32_t MaxChildWidth = 1, MaxChildHeight = 1;
   bool OfferCornerPoints = false;
   // The parameters joined by blanks, read when the window is first shown: "*" for the
-  // first run after installation, else a project file name. Set by the main sequence.
+  // first run after installation, else a project file name. Taken from the main sequence
+  // at creation.
   std::string CommandLine;
 
   // A new image window owned by the application, without image, with FileName and the
