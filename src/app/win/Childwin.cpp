@@ -103,6 +103,12 @@ void TMDIChild::RefreshImageInfo() {
   UpdateColorMenus();
 }
 
+void TMDIChild::ImageReplaced() {
+  UpdateImageKind();
+  RefreshImageInfo();
+  SetZoom(Zoom);
+}
+
 void TMDIChild::UpdateCaption() {
   switch (ImageKind) {
     case 0: KindText = LoadResString(SKindGrayscale); break;

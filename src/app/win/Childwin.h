@@ -43,6 +43,8 @@ public:
   void UpdateImageKind();
   void RefreshImageInfo();
   void UpdateColorMenus();
+  // After the image was swapped (undo, redo): kind, caption, colour menus, zoom extents.
+  void ImageReplaced();
   void RenderView();
   // The view buffer onto the window.
   void ShowView();

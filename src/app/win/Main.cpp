@@ -378,9 +378,7 @@ void TMainForm::EditUndoItemClick(TComponent&) {
   TMDIChild* child = ActiveImageWindow();
   if (!child || UndoList->Position() <= 0) return;
   UndoList->Undo(child->Image);
-  child->UpdateImageKind();
-  child->RefreshImageInfo();
-  child->SetZoom(child->Zoom);
+  child->ImageReplaced();
   child->ModifiedCount = child->ModifiedCount - 1 < 0 ? 10000 : child->ModifiedCount - 1;
   UpdateMenus();
 }
@@ -389,9 +387,7 @@ void TMainForm::EditRedoItemClick(TComponent&) {
   TMDIChild* child = ActiveImageWindow();
   if (!child || UndoList->RedoCount() <= 0) return;
   UndoList->Redo(child->Image);
-  child->UpdateImageKind();
-  child->RefreshImageInfo();
-  child->SetZoom(child->Zoom);
+  child->ImageReplaced();
   ++child->ModifiedCount;
   UpdateMenus();
 }
