@@ -195,6 +195,31 @@ TEST_F(ProgramTest, ImageWindowShowsTheImageAndZooms) {
   EXPECT_EQ(child.Caption(), "(1) a.gti [1:2] 24 bit");
 }
 
+TEST_F(ProgramTest, MouseStatusAndZoomKeys) {
+  OpenMain();
+  TMDIChild& child = Load("a.gti", 60, 50);
+  child.FormMouseMove(child, 0, 12, 7);
+  EXPECT_EQ(Main->StatusBar->Panels(1).Text(), "12,7");
+  EXPECT_EQ(Main->StatusBar->Panels(2).Text(), "60 x 50 24 bit");
+  child.FormMouseMove(child, 0, 60, 7);  // on the dotted background right of the image
+  EXPECT_EQ(Main->StatusBar->Panels(1).Text(), "");
+  uint16_t key = VK_ADD;
+  child.FormMouseMove(child, 0, 30, 20);
+  child.FormKeyDown(child, key, 0);
+  EXPECT_EQ(child.Zoom, 2);
+  key = VK_OEM_MINUS;
+  child.FormKeyDown(child, key, 0);
+  child.FormKeyDown(child, key, 0);
+  EXPECT_EQ(child.Zoom, -2);
+  // A click zooms about the pixel under the cursor at the click, not at the last move.
+  child.SetZoom(1);
+  child.FormMouseMove(child, 0, 0, 0);
+  child.FormMouseDown(child, TMouseButton::mbLeft, 0, 40, 30);
+  EXPECT_EQ(child.Zoom, 2);
+  EXPECT_EQ(child.MouseX, 40);
+  EXPECT_EQ(child.MouseY, 30);
+}
+
 TEST_F(ProgramTest, RoleRuleReplacesTheActiveWindow) {
   OpenMain();
   TMDIChild& a = Load("a.gti");
