@@ -11,6 +11,14 @@ if [ ! -f "$exe" ]; then
   echo "Glimmerant.exe is not part of the build yet." >&2
   exit 1
 fi
+if [ -z "${DISPLAY:-}" ]; then
+  echo "Glimmerant needs an X display: set DISPLAY (for example run it under xvfb-run)." >&2
+  exit 1
+fi
 . scripts/wine-env.sh
 glim_wine_env build/win32
-exec wine "$exe" "$root/samples/Demo.glm"
+if [ -f "$root/samples/Demo.glm" ]; then
+  exec wine "$exe" "$root/samples/Demo.glm"
+fi
+echo "The demo project is not there yet: starting without it." >&2
+exec wine "$exe"

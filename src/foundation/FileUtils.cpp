@@ -43,3 +43,13 @@ std::vector<std::string> SplitCommandLine(std::string_view CommandLine) {
     items.push_back(std::move(item));
   }
 }
+
+std::string ExtractFileName(std::string_view FileName) {
+  const size_t p = FileName.find_last_of("\\:");
+  return std::string(p == std::string_view::npos ? FileName : FileName.substr(p + 1));
+}
+
+std::string ExtractFilePath(std::string_view FileName) {
+  const size_t p = FileName.find_last_of("\\:");
+  return std::string(p == std::string_view::npos ? std::string_view() : FileName.substr(0, p + 1));
+}

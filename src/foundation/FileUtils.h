@@ -12,6 +12,9 @@ class TStrings;
 std::string ExtractFileExtNoDot(std::string_view FileName);
 // FileName without the part from its last "." on, when that dot comes after the last "\".
 std::string RemoveFileExt(std::string_view FileName);
+// The part after the last "\" or ":" (the name), and the part up to it, delimiter included.
+std::string ExtractFileName(std::string_view FileName);
+std::string ExtractFilePath(std::string_view FileName);
 // Path with "\" added unless it is empty or already ends with "\" or "/".
 std::string IncludeTrailingBackslash(std::string_view Path);
 // The items of a command line: separated by blanks (any byte up to ' '); double quotes

@@ -421,7 +421,12 @@ void TForm::Show() {
   int cmd = windowState_ == TWindowState::wsMaximized   ? SW_SHOWMAXIMIZED
             : windowState_ == TWindowState::wsMinimized ? SW_SHOWMINIMIZED
                                                         : SW_SHOWNORMAL;
+  // Wine sends no WM_SHOWWINDOW when a window is first shown maximised: the show event
+  // then runs here.
+  const bool wasVisible = IsWindowVisible(hwnd_);
+  showMessageSeen_ = false;
   ShowWindow(hwnd_, cmd);
+  if (!wasVisible && !showMessageSeen_ && IsWindowVisible(hwnd_) && !Loading()) DoShow();
   BringToFront();
 }
 
@@ -749,6 +754,7 @@ void TForm::WndProc(TMessage& M) {
       return;
     case WM_SHOWWINDOW:
       DefaultHandler(M);
+      showMessageSeen_ = true;
       if (!Loading()) {
         if (M.WParam)
           DoShow();

@@ -237,6 +237,7 @@ private:
   TControl* activeControl_ = nullptr;
   HWND client_ = nullptr;
   bool modal_ = false;
+  bool showMessageSeen_ = false;
   bool hasClientSize_ = false;
   int32_t clientWidth_ = 0, clientHeight_ = 0;
   friend class TFormReader;

@@ -1,0 +1,68 @@
+#include "UndoList.h"
+
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+
+namespace {
+
+// Images told apart by their width.
+TLinearBitmap Wide(int32_t Width) { return TLinearBitmap(Width, 1, pf8bit); }
+
+TEST(UndoList, SequenceOfThePart) {
+  TUndoList list;
+  TLinearBitmap image = Wide(1);
+  StoreStep(list.NewStep("A"), "&Mirror image...", image);  // before A
+  image = Wide(2);
+  StoreStep(list.NewStep("B"), "B", image);  // before B
+  image = Wide(3);
+  EXPECT_EQ(list.Position(), 2);
+  EXPECT_EQ(list.UndoCaption(), "B");
+  list.Undo(image);
+  EXPECT_EQ(image.Width(), 2);
+  EXPECT_EQ(list.Position(), 1);
+  EXPECT_EQ(list.RedoCount(), 1);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.UndoCaption(), "Mirror image");
+  EXPECT_EQ(list.RedoCaption(), "B");
+  list.Redo(image);
+  EXPECT_EQ(image.Width(), 3);
+  EXPECT_EQ(list.Position(), 2);
+  EXPECT_EQ(list.RedoCount(), 0);
+  list.Undo(image);  // reuses the saved current state
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(image.Width(), 2);
+  // A new edit after an undo: the redo tail and the saved state go.
+  list.DiscardLast();  // not after an undo
+  EXPECT_EQ(list.Position(), 1);
+  StoreStep(list.NewStep("C"), "C", image);
+  EXPECT_EQ(list.RedoCount(), 0);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_THROW_MSG(list.Redo(image), Exception, "Can't redo");
+  list.DiscardLast();
+  EXPECT_EQ(list.Position(), 1);
+  EXPECT_EQ(list.UndoCaption(), "Mirror image");
+}
+
+TEST(UndoList, FiveEditsAllowFourUndos) {
+  TUndoList list;
+  TLinearBitmap image = Wide(1);
+  for (int32_t i = 1; i <= 5; ++i) {
+    StoreStep(list.NewStep(""), "&24 bit color", image);
+    image = Wide(i + 1);
+  }
+  EXPECT_EQ(list.UndoCaption(), "24 bit color");
+  for (int32_t i = 0; i < 4; ++i) list.Undo(image);
+  EXPECT_EQ(image.Width(), 2);  // the image before the second edit
+  EXPECT_EQ(list.Position(), 0);
+  EXPECT_EQ(list.UndoCaption(), "");
+  EXPECT_THROW_MSG(list.Undo(image), Exception, "Can't undo");
+  for (int32_t i = 0; i < 4; ++i) list.Redo(image);
+  EXPECT_EQ(image.Width(), 6);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  list.Levels = 0;
+  EXPECT_EQ(list.NewStep("x"), nullptr);
+}
+
+}  // namespace
