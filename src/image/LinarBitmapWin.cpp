@@ -7,6 +7,7 @@
 
 #include "BitmapMemory.h"
 #include "DIBCodec.h"
+#include "Handles.h"
 #include "ResStrings.h"
 
 namespace {
@@ -32,37 +33,19 @@ void SetColors(RGBQUAD* Colors, const uint8_t* Palette, int32_t Count) {
   for (int32_t i = 0; i < Count; ++i) Colors[i] = {Palette[3 * i], Palette[3 * i + 1], Palette[3 * i + 2], 0};
 }
 
-class TGlobalBlock {
+// A movable block for the clipboard; raises when there is no memory.
+TGlobalHandle NewGlobalBlock(size_t Size) {
+  TGlobalHandle block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Size));
+  if (!block) throw EOutOfMemory(LoadResString(SOutOfMemory));
+  return block;
+}
+
+// The block's bytes, locked while the object lives; a block that cannot be locked is bad data.
+class TLockedBytes : public TGlobalLock<uint8_t> {
 public:
-  explicit TGlobalBlock(size_t Size) : handle_(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Size)) {
-    if (!handle_) throw EOutOfMemory(LoadResString(SOutOfMemory));
+  explicit TLockedBytes(HGLOBAL Handle) : TGlobalLock<uint8_t>(Handle) {
+    if (!Get()) RaiseBitmapDataError();
   }
-  ~TGlobalBlock() {
-    if (handle_) GlobalFree(handle_);
-  }
-  TGlobalBlock(const TGlobalBlock&) = delete;
-  TGlobalBlock& operator=(const TGlobalBlock&) = delete;
-  HGLOBAL Get() const { return handle_; }
-  // The clipboard owns the block from now on.
-  void Release() { handle_ = nullptr; }
-
-private:
-  HGLOBAL handle_;
-};
-
-class TGlobalLock {
-public:
-  explicit TGlobalLock(HGLOBAL Handle) : handle_(Handle), data_(static_cast<uint8_t*>(GlobalLock(Handle))) {
-    if (!data_) RaiseBitmapDataError();
-  }
-  ~TGlobalLock() { GlobalUnlock(handle_); }
-  TGlobalLock(const TGlobalLock&) = delete;
-  TGlobalLock& operator=(const TGlobalLock&) = delete;
-  uint8_t* Data() const { return data_; }
-
-private:
-  HGLOBAL handle_;
-  uint8_t* data_;
 };
 
 class TClipboard {
@@ -135,8 +118,8 @@ void ReadHPalette(HPALETTE Handle, int32_t Count, uint8_t* Palette) {
 void LoadFromDIBHandle(TLinearBitmap& Bitmap, HGLOBAL Handle) {
   if (!Handle) return;
   const size_t size = GlobalSize(Handle);
-  const TGlobalLock lock(Handle);
-  Bitmap.LoadFromDIB(lock.Data(), size);
+  const TLockedBytes lock(Handle);
+  Bitmap.LoadFromDIB(lock.Get(), size);
 }
 
 void LoadDIBIntoBitmap(const void* DIB, size_t Size, TBitmap& Bitmap) {
@@ -253,10 +236,10 @@ bool CopyToClipboard(const TLinearBitmap& Image, HWND Owner) {
   }
   const size_t size = PackedDIBSize(*source);
   if (!size) return false;
-  TGlobalBlock block(size);
+  TGlobalHandle block = NewGlobalBlock(size);
   {
-    const TGlobalLock lock(block.Get());
-    WritePackedDIB(*source, lock.Data());
+    const TLockedBytes lock(block.Get());
+    WritePackedDIB(*source, lock.Get());
   }
   std::optional<THiddenWindow> hidden;
   if (!Owner) Owner = hidden.emplace().Get();
