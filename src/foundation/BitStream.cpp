@@ -13,7 +13,7 @@ TBitWriter::TBitWriter(TBaseStream& Sink)
 void TBitWriter::Drain() {
   const int32_t n = int32_t(Next - Buffer.get());
   Next = Buffer.get();
-  if (n > 0 && Sink.Write(Buffer.get(), n) != n) throw EInOutError(LoadResString(SBitStreamWriteError));
+  if (n > 0 && Sink.Write(Buffer.get(), n) != n) throw EInOutError(LoadResString(SCompressedWriteError));
 }
 
 void TBitWriter::Finish() {

@@ -44,7 +44,7 @@ void TLZ77Stream::StoreByte(uint8_t Byte) {
   if (WindowPos < LookAheadSize) Window[WindowSize + WindowPos] = Byte;
 }
 
-void TLZ77Stream::RaiseWriteError() { throw EInOutError(LoadResString(SLZ77WriteError)); }
+void TLZ77Stream::RaiseWriteError() { throw EInOutError(LoadResString(SCompressedWriteError)); }
 
 // The first nibble of a byte goes in its low half; an 8-bit field after an odd number of
 // nibbles is split over two bytes.
@@ -108,7 +108,7 @@ bool TLZ77Stream::CompressStep() {
 }
 
 int32_t TLZ77Stream::Write(const void* Buffer, int32_t Size) {
-  if (!CanWrite || Closed) throw EInOutError(LoadResString(SLZ77NotOpenForWrite));
+  if (!CanWrite || Closed) throw EInOutError(LoadResString(SStreamNotOpenForWrite));
   const uint8_t* in = static_cast<const uint8_t*>(Buffer);
   int32_t taken = 0;
   while (taken < Size) {
@@ -200,7 +200,7 @@ bool TLZ77Stream::DecodeToken() {
 }
 
 int32_t TLZ77Stream::Read(void* Buffer, int32_t Size) {
-  if (!CanRead) throw EInOutError(LoadResString(SLZ77CannotRead));
+  if (!CanRead) throw EInOutError(LoadResString(SCannotReadFromStream));
   uint8_t* out = static_cast<uint8_t*>(Buffer);
   int32_t got = 0;
   while (got < Size) {

@@ -27,14 +27,14 @@ TDeflateStream::~TDeflateStream() {
 }
 
 int32_t TDeflateStream::Write(const void* Buffer, int32_t Count) {
-  if (!Encoder || Closed) throw EInOutError(LoadResString(SDeflateNotOpenForWrite));
+  if (!Encoder || Closed) throw EInOutError(LoadResString(SStreamNotOpenForWrite));
   if (Count <= 0) return 0;
   Encoder->Write(static_cast<const uint8_t*>(Buffer), Count);
   return Count;
 }
 
 int32_t TDeflateStream::Read(void* Buffer, int32_t Count) {
-  if (!Decoder) throw EInOutError(LoadResString(SDeflateCannotRead));
+  if (!Decoder) throw EInOutError(LoadResString(SCannotReadFromStream));
   if (Count <= 0) return 0;
   const int32_t n = Decoder->Read(static_cast<uint8_t*>(Buffer), Count);
   if (n < Count && StrictIO) throw EInOutError(LoadResString(SReadLessThanExpected));
