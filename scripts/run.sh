@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 bash scripts/build.sh win32
+bash scripts/fetch-samples.sh
 exe=build/win32/Glimmerant.exe
 if [ ! -f "$exe" ]; then
   echo "Glimmerant.exe is not part of the build yet." >&2
@@ -17,8 +18,5 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 . scripts/wine-env.sh
 glim_wine_env build/win32
-if [ -f "$root/samples/Demo.glm" ]; then
-  exec wine "$exe" "$root/samples/Demo.glm"
-fi
-echo "The demo project is not there yet: starting without it." >&2
-exec wine "$exe"
+# The project's Windows name, so its bare image names are found beside it.
+exec wine "$exe" "Z:${root//\//\\}\\samples\\Demo.glm"
