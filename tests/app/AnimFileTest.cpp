@@ -9,6 +9,7 @@
 #include "CompLZ77.h"
 #include "TestStreams.h"
 #include "TestUtil.h"
+#include "TrekantG.h"
 
 namespace {
 
@@ -292,6 +293,30 @@ TEST_F(AnimFileTest, FailedSaveKeepsThePreviousProject) {
   EXPECT_EQ(loaded.Frames, 60);
   EXPECT_EQ(loaded.Pair(2), (TPointPair{7, 8, 7, 8}));
   FreeAnimation(loaded);
+}
+
+// The demo project: bare image names found beside it, every pair inside both 451 x 300
+// photos, and a mesh that the run can build.
+TEST(DemoProject, LoadsAndMeshes) {
+  TFakeWindows windows;
+  TAnimationDef anim;
+  InitAnimation(anim);
+  LoadAnimation(anim, TestDataPath("../../samples/Demo.glm"), windows);
+  const std::string folder = std::filesystem::path(TestDataPath("../../samples/Demo.glm")).parent_path().string();
+  ASSERT_EQ(windows.Windows.size(), 2u);
+  EXPECT_EQ(windows.Windows[0].Name, folder + AnimDefBackend::PathDelimiter + "astronaut.png");
+  EXPECT_EQ(windows.Windows[1].Name, folder + AnimDefBackend::PathDelimiter + "chelsea.png");
+  EXPECT_EQ(windows.Windows[1].Role, 2);
+  EXPECT_GE(anim.PointCount, 4);
+  for (int32_t i = 1; i <= anim.PointCount; ++i) {
+    const TPointPair& p = anim.Pair(i);
+    for (int32_t v : {p.X1, p.X2}) EXPECT_TRUE(v >= 0 && v < 451) << i;
+    for (int32_t v : {p.Y1, p.Y2}) EXPECT_TRUE(v >= 0 && v < 300) << i;
+  }
+  int32_t count = 0;
+  EXPECT_EQ(Triangulate(anim.Points.get(), anim.PointCount, anim.Triangles.get(), count), 0);
+  EXPECT_GT(count, 0);
+  FreeAnimation(anim);
 }
 
 }  // namespace
