@@ -48,8 +48,8 @@ TEST(ZoomView, MouseMapping) {
 
 // Five screen pixels in image pixels: an exact hit from zoom 6 on.
 TEST(ZoomView, PickRadius) {
-  const std::pair<int32_t, int32_t> cases[] = {{1, 5},   {2, 2},   {3, 1},   {5, 1},    {6, 0},
-                                               {8, 0},   {16, 0},  {-2, 10}, {-4, 20},  {-16, 80}};
+  const std::pair<int32_t, int32_t> cases[] = {{1, 5}, {2, 2},  {3, 1},   {5, 1},   {6, 0},
+                                               {8, 0}, {16, 0}, {-2, 10}, {-4, 20}, {-16, 80}};
   for (auto [zoom, radius] : cases) EXPECT_EQ(PickRadius(zoom), radius) << zoom;
 }
 

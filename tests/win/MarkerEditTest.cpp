@@ -17,8 +17,7 @@ protected:
   TMDIChild& OpenInPointMode(int32_t W, int32_t H) {
     OpenMain();
     Main->SetMouseMode(mmSetPoints);
-    TMDIChild& child = Load("a.gti", W, H);
-    return child;
+    return Load("a.gti", W, H);
   }
   // The client position of image position (X, Y) in Window.
   static POINT ClientOf(TMDIChild& Window, int32_t X, int32_t Y) {
@@ -53,9 +52,9 @@ TEST_F(MarkerEditTest, ClickSelectsWithinTheZoomedPickSquareElseAdds) {
     int32_t Zoom, X, Y;
     int32_t Selected, Count;  // SelectedPoint and PointCount afterwards
   } cases[] = {
-      {1, 105, 85, 1, 1},  {1, 95, 75, 1, 1},    {1, 106, 80, 2, 2}, {1, 100, 74, 2, 2},
-      {8, 100, 80, 1, 1},  {8, 101, 80, 2, 2},   {8, 100, 79, 2, 2},
-      {-4, 120, 60, 1, 1}, {-4, 80, 100, 1, 1},  {-4, 124, 80, 2, 2},
+      {1, 105, 85, 1, 1},  {1, 95, 75, 1, 1},   {1, 106, 80, 2, 2}, {1, 100, 74, 2, 2},
+      {8, 100, 80, 1, 1},  {8, 101, 80, 2, 2},  {8, 100, 79, 2, 2},
+      {-4, 120, 60, 1, 1}, {-4, 80, 100, 1, 1}, {-4, 124, 80, 2, 2},
       {1, 200, 10, 0, 1},  // on the background right of the image: nothing
   };
   for (auto c : cases) {

@@ -183,7 +183,7 @@ void TMDIChild::DrawMarker(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Index,
 }
 
 void TMDIChild::DrawPoints(int32_t Except) {
-  if (!MainForm || (ImageNumber != 1 && ImageNumber != 2) || ViewBuffer.Empty()) return;
+  if (!MainForm || !HasRole() || ViewBuffer.Empty()) return;
   TCanvas canvas(ViewBuffer.Canvas());
   for (int32_t i = 1; i <= MainForm->Animation.PointCount; ++i) {
     if (i == Except) continue;
@@ -193,7 +193,7 @@ void TMDIChild::DrawPoints(int32_t Except) {
 }
 
 void TMDIChild::DrawPointDirect(int32_t Index, bool Selected) {
-  if (!MainForm || (ImageNumber != 1 && ImageNumber != 2)) return;
+  if (!MainForm || !HasRole()) return;
   if (Index < 1 || Index > MainForm->Animation.PointCount) return;
   const TWindowDC dc(Handle());
   TCanvas canvas(dc.Get());
@@ -202,7 +202,7 @@ void TMDIChild::DrawPointDirect(int32_t Index, bool Selected) {
 }
 
 void TMDIChild::DrawTriangles() {
-  if (!MainForm || (ImageNumber != 1 && ImageNumber != 2) || ViewBuffer.Empty()) return;
+  if (!MainForm || !HasRole() || ViewBuffer.Empty()) return;
   const TAnimationDef& anim = MainForm->Animation;
   TCanvas canvas(ViewBuffer.Canvas());
   canvas.Pen.SetWidth(1);

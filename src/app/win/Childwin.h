@@ -85,6 +85,7 @@ private:
   int32_t V() const { return VertScrollBar().Position; }
   void UpdateMouse(int32_t X, int32_t Y);
   bool MouseInImage() const;
+  bool HasRole() const { return ImageNumber == 1 || ImageNumber == 2; }
   // Where image position (X, Y) is drawn in the client area.
   POINT ScreenPos(int32_t X, int32_t Y) const;
   // This window's marker of pair Index at its screen position.
