@@ -161,8 +161,8 @@ TEST_F(MarkerEditTest, RemovePointMovesTheLastPairIntoTheHole) {
   std::copy(pairs.begin(), pairs.end(), &Main->Animation.Points[0]);
   ClickAt(child, 35, 5);
   ASSERT_EQ(SelectedPoint, 5);
-  Main->Deletepoint1Click(*Main);
-  EXPECT_EQ(SelectedPoint, 0);
+  PressKey(child, VK_DELETE);
+  EXPECT_TRUE(PumpUntil([] { return SelectedPoint == 0; }));
   pairs[4] = pairs[6];
   pairs.pop_back();
   EXPECT_EQ(Pairs(), pairs);
@@ -209,7 +209,11 @@ TEST_F(MarkerEditTest, PasteOpensAModifiedWindowByTheRoleRule) {
   TLinearBitmap image(7, 5, pf24bit);
   image.FillColor(RGBColor(0, 200, 100));
   ASSERT_TRUE(CopyToClipboard(image));
-  Main->Paste1Click(*Main);
+  {
+    THeldKeys shift({VK_SHIFT});
+    PressKey(*Main->ActiveImageWindow(), VK_INSERT);
+    ASSERT_TRUE(PumpUntil([] { return ImageWindowCount == 2; }));
+  }
   PumpFor(50);
   TMDIChild* pasted = Main->ActiveImageWindow();
   ASSERT_EQ(ImageWindows().size(), 2u);
@@ -220,6 +224,9 @@ TEST_F(MarkerEditTest, PasteOpensAModifiedWindowByTheRoleRule) {
   EXPECT_FALSE(Main->ReloadImageItem->Enabled());
   EXPECT_TRUE(SameImage(pasted->Image, image));
   EXPECT_EQ(pasted->Caption(), "(2) Image2 [1:1] 24 bit");
+  Main->ReloadImageClick(*Main);  // no file to reload from
+  EXPECT_EQ(Main->UndoList->Count(), 0);
+  EXPECT_EQ(pasted->ModifiedCount, 1);
 }
 
 TEST_F(MarkerEditTest, ReloadPutsTheFilesImageBackAsOneUndoStep) {
@@ -230,8 +237,8 @@ TEST_F(MarkerEditTest, ReloadPutsTheFilesImageBackAsOneUndoStep) {
   EXPECT_TRUE(Main->ReloadImageItem->Enabled());
   child.Image.Allocate(3, 3, pf8bit);
   child.ModifiedCount = 2;
-  Main->ReloadImageClick(*Main);
-  EXPECT_EQ(child.Image.Width(), 40);
+  PressKey(child, VK_F5);
+  ASSERT_TRUE(PumpUntil([&] { return child.Image.Width() == 40; }));
   EXPECT_EQ(child.Image.PixelFormat(), pf24bit);
   EXPECT_EQ(child.ModifiedCount, 0);
   EXPECT_TRUE(child.HasFile);
