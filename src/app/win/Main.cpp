@@ -147,6 +147,11 @@ TMainForm::TMainForm() {
   Bind("ImageOpenItemClick", &TMainForm::ImageOpenItemClick);
   Bind("EditUndoItemClick", &TMainForm::EditUndoItemClick);
   Bind("EditRedoItemClick", &TMainForm::EditRedoItemClick);
+  Bind("ReloadImageItem", ReloadImageItem);
+  Bind("Deletepoint1", Deletepoint1);
+  Bind("Deletepoint1Click", &TMainForm::Deletepoint1Click);
+  Bind("Paste1Click", &TMainForm::Paste1Click);
+  Bind("ReloadImageClick", &TMainForm::ReloadImageClick);
 }
 
 TMainForm::~TMainForm() {
@@ -353,12 +358,15 @@ void TMainForm::ClearUndo() {
 }
 
 void TMainForm::UpdateMenus() {
-  if (TMDIChild* active = ActiveImageWindow())
+  TMDIChild* active = ActiveImageWindow();
+  if (active)
     active->UpdateColorMenus();
   else {
     GrayscaleItem->SetEnabled(false);
     Color24Item->SetEnabled(false);
   }
+  ReloadImageItem->SetEnabled(active && active->HasFile);
+  Deletepoint1->SetEnabled(ImageWindowCount > 0);
   UpdateUndoCaptions();
 }
 
@@ -389,5 +397,53 @@ void TMainForm::EditRedoItemClick(TComponent&) {
   UndoList->Redo(child->Image);
   child->ImageReplaced();
   ++child->ModifiedCount;
+  UpdateMenus();
+}
+
+// Marker editing, paste and reload -----------------------------------------------------------
+
+void TMainForm::RepaintAllViews(int32_t Except) {
+  for (TForm* f : MDIChildren())
+    if (auto* c = dynamic_cast<TMDIChild*>(f)) {
+      c->PaintView(Except);
+      c->ShowView();
+    }
+}
+
+void TMainForm::DrawPointInAllViews(int32_t Index, bool Selected) {
+  for (TForm* f : MDIChildren())
+    if (auto* c = dynamic_cast<TMDIChild*>(f)) c->DrawPointDirect(Index, Selected);
+}
+
+void TMainForm::Deletepoint1Click(TComponent&) {
+  if (SelectedPoint <= 0) return;
+  DeletePoint(Animation, SelectedPoint);
+  SelectedPoint = 0;
+  RepaintAllViews(0);
+}
+
+void TMainForm::Paste1Click(TComponent&) {
+  if (!IsClipboardFormatAvailable(CF_DIB)) return;
+  const int32_t role = NextRole();
+  if (role == 0) return;
+  TMDIChild& child = CreateChild(ImagePath + "Image" + std::to_string(role));
+  child.ImageNumber = role;
+  child.PasteImage();
+  UpdateMenus();
+}
+
+void TMainForm::ReloadImageClick(TComponent&) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child || !child->HasFile) return;
+  SetStatusText(0, LoadResString(SLoading));
+  try {
+    child->StoreUndo(ReloadImageItem->Caption());
+  } catch (...) {
+    // Without its undo copy the image is not replaced.
+    SetStatusText(0, "");
+    throw;
+  }
+  child->LoadImageFile();
+  SetStatusText(0, "");
   UpdateMenus();
 }

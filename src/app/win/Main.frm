@@ -49,6 +49,12 @@ object MainForm: TMainForm
         ShortCut = "F4"
         OnClick = ImageOpenItemClick
       end
+      object ReloadImageItem: TMenuItem
+        Caption = "&Reload image"
+        ShortCut = "F5"
+        Enabled = False
+        OnClick = ReloadImageClick
+      end
       object N1: TMenuItem
         Caption = "-"
       end
@@ -65,6 +71,11 @@ object MainForm: TMainForm
       object EditRedoItem: TMenuItem
         Action = EditRedoAction
       end
+      object Paste1: TMenuItem
+        Caption = "&Paste"
+        ShortCut = "Shift+Ins"
+        OnClick = Paste1Click
+      end
     end
     object Image1: TMenuItem
       Caption = "&Image"
@@ -75,6 +86,16 @@ object MainForm: TMainForm
       object Color24Item: TMenuItem
         Caption = "&24 bit color"
         Enabled = False
+      end
+    end
+    object Animation1: TMenuItem
+      Caption = "&Animation"
+      object Deletepoint1: TMenuItem
+        Caption = "&Remove point"
+        Hint = "Remove selected point"
+        ShortCut = "Del"
+        Enabled = False
+        OnClick = Deletepoint1Click
       end
     end
     object Window1: TMenuItem

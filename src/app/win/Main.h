@@ -35,6 +35,8 @@ public:
   TAction* EditRedoAction = nullptr;
   TMenuItem* GrayscaleItem = nullptr;
   TMenuItem* Color24Item = nullptr;
+  TMenuItem* ReloadImageItem = nullptr;
+  TMenuItem* Deletepoint1 = nullptr;
 
   TAnimationDef Animation;
   std::string AnimFileName;
@@ -89,6 +91,15 @@ public:
   void ImageOpenItemClick(TComponent& Sender);
   void EditUndoItemClick(TComponent& Sender);
   void EditRedoItemClick(TComponent& Sender);
+
+  // Marker editing, paste and reload.
+  // Every image window's view rendered again with every marker but pair Except (0: none),
+  // or with the mesh in the triangle view, and shown.
+  void RepaintAllViews(int32_t Except);
+  void DrawPointInAllViews(int32_t Index, bool Selected);
+  void Deletepoint1Click(TComponent& Sender);
+  void Paste1Click(TComponent& Sender);
+  void ReloadImageClick(TComponent& Sender);
 };
 
 // The main window while it exists.
