@@ -22,7 +22,7 @@ void CheckDialogError() {
 
 HWND DialogOwner() {
   if (HWND w = GetActiveWindow()) return w;
-  TForm* main = Application().MainForm();
+  TForm* main = VclStarted() ? Application().MainForm() : nullptr;
   return main && main->HandleAllocated() ? main->Handle() : nullptr;
 }
 

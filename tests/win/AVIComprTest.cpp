@@ -7,11 +7,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestUtil.h"
 #include "image/ImageTestUtil.h"
 #include "win/AVICompr.h"
+#include "win/MJPEGCompressor.h"
 
 namespace {
 
@@ -83,6 +85,62 @@ TAVIOptions Uncompressed(int32_t W, int32_t H) {
 }
 
 const std::vector<uint8_t> OldContent = {'o', 'l', 'd'};
+
+struct TInstalledCompressor {
+  TInstalledCompressor() { InitMJPEGCompressor(); }
+  ~TInstalledCompressor() { DoneMJPEGCompressor(); }
+};
+
+// The codec dialog is modal inside Open: another thread finds it (a visible dialog of this
+// process), chooses the entry of combo box 880 whose text holds Choice when one is given,
+// and presses OK, or else Cancel.
+class TCodecDialogDriver {
+public:
+  TCodecDialogDriver(std::wstring Choice, bool Accept)
+      : choice_(std::move(Choice)), accept_(Accept), thread_([this] { Run(); }) {}
+  ~TCodecDialogDriver() { Finish(); }
+  // Waits for the driver; what the combo box listed (nothing when no dialog came up).
+  std::vector<std::wstring> Finish() {
+    if (thread_.joinable()) thread_.join();
+    return entries_;
+  }
+
+private:
+  static BOOL CALLBACK Visit(HWND Window, LPARAM Found) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(Window, &process);
+    wchar_t name[16] = {};
+    GetClassNameW(Window, name, 16);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(Window) || std::wstring(name) != L"#32770") return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Window;
+    return FALSE;
+  }
+  void Run() {
+    HWND dialog = nullptr;
+    for (int i = 0; i < 200 && !dialog; ++i) {
+      Sleep(50);
+      EnumWindows(Visit, reinterpret_cast<LPARAM>(&dialog));
+    }
+    if (!dialog) return;
+    HWND combo = GetDlgItem(dialog, 880);
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::wstring text(size_t(SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+      SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+      text.resize(wcslen(text.c_str()));
+      entries_.push_back(text);
+      if (!choice_.empty() && text.find(choice_) != std::wstring::npos) {
+        SendMessageW(combo, CB_SETCURSEL, WPARAM(i), 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(880, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+      }
+    }
+    PostMessageW(dialog, WM_COMMAND, accept_ ? IDOK : IDCANCEL, 0);
+  }
+  std::wstring choice_;
+  bool accept_;
+  std::vector<std::wstring> entries_;
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -222,4 +280,62 @@ TEST(AVICompressor, UnclosedFileIsDiscarded) {
   }
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
   EXPECT_EQ(ReadWholeFile(name), OldContent);
+}
+
+// Chosen by its code, without the dialog: every frame decodes in the independent reader.
+TEST(AVICompressor, WritesMotionJPEG) {
+  const TInstalledCompressor installed;
+  TAVIOptions o;
+  o.Width = 64;
+  o.Height = 48;
+  o.FrameRate = 25;
+  o.FourCC = "MJPG";
+  o.ShowDialog = false;
+  Export(ProbeVideo("mjpg", "codec_name=mjpeg\ncodec_type=video\nwidth=64\nheight=48\nr_frame_rate=25/1\nnb_read_frames=5\n"),
+         o, 5);
+}
+
+// Cancelling keeps an existing file as it was and leaves no other.
+TEST(AVICompressor, CancelledCodecDialogLeavesTheFile) {
+  const TInstalledCompressor installed;
+  const TTempDir dir;
+  const std::string name = dir.Path("out.avi");
+  WriteWholeFile(name, OldContent);
+  TAVIOptions o;
+  o.Width = 16;
+  o.Height = 8;
+  TAVICompressor writer;
+  TCodecDialogDriver driver(L"", false);
+  EXPECT_EQ(writer.Open(name, o), -1);
+  EXPECT_FALSE(driver.Finish().empty());
+  EXPECT_EQ(writer.Close(), 0);
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
+  EXPECT_EQ(ReadWholeFile(name), OldContent);
+  EXPECT_EQ(o.FourCC, "CVID");
+}
+
+// The dialog offers the compressor; what the user chose comes back in the options, and the
+// file is written with it. (Wine's dialog returns only the codec: quality, key frames and data
+// rate come back as they went in; the writer's own flag stays inside it.)
+TEST(AVICompressor, CodecChosenInTheDialog) {
+  const TInstalledCompressor installed;
+  TAVIOptions o;
+  o.Width = 32;
+  o.Height = 24;
+  o.FrameRate = 10;
+  const std::string name =
+      ProbeVideo("chosen", "codec_name=mjpeg\ncodec_type=video\nwidth=32\nheight=24\nr_frame_rate=10/1\nnb_read_frames=4\n");
+  TAVICompressor writer;
+  TCodecDialogDriver driver(L"Motion JPEG", true);
+  ASSERT_EQ(writer.Open(name, o), 0);
+  const std::vector<std::wstring> entries = driver.Finish();
+  EXPECT_NE(std::find(entries.begin(), entries.end(), L"Motion JPEG"), entries.end());
+  EXPECT_EQ(o.FourCC, "MJPG");
+  EXPECT_EQ(o.Quality, 5000);
+  EXPECT_EQ(o.KeyFrameEvery, 18);
+  EXPECT_EQ(o.BytesPerSecond, 153600);
+  EXPECT_EQ(o.Flags, 6);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(writer.WriteFrame(FrameDIB(32, 24, uint8_t(i)).data()), 0);
+  EXPECT_EQ(writer.Close(), 0);
+  EXPECT_EQ(ReadBack(name).Format.biCompression, MJPEGFourCC);
 }
