@@ -169,6 +169,7 @@ TEST(AVICompressor, WritesUncompressedFramesOverAnExistingFile) {
 
   const TReadBack r = ReadBack(name);
   EXPECT_EQ(r.Info.fccType, streamtypeVIDEO);
+  EXPECT_EQ(r.Info.fccHandler, comptypeDIB);
   EXPECT_EQ(r.Info.dwRate, 7u);
   EXPECT_EQ(r.Info.dwScale, 1u);
   EXPECT_EQ(r.Info.dwLength, 3u);
@@ -337,5 +338,7 @@ TEST(AVICompressor, CodecChosenInTheDialog) {
   EXPECT_EQ(o.Flags, 6);
   for (int i = 0; i < 4; ++i) ASSERT_EQ(writer.WriteFrame(FrameDIB(32, 24, uint8_t(i)).data()), 0);
   EXPECT_EQ(writer.Close(), 0);
-  EXPECT_EQ(ReadBack(name).Format.biCompression, MJPEGFourCC);
+  const TReadBack r = ReadBack(name);
+  EXPECT_EQ(r.Info.fccHandler, MJPEGFourCC);  // not the code asked for before the choice
+  EXPECT_EQ(r.Format.biCompression, MJPEGFourCC);
 }

@@ -74,7 +74,6 @@ int32_t TAVICompressor::Open(const std::string& FileName, TAVIOptions& Options) 
   if (!GetTempFileNameA(FolderOf(FileName).c_str(), "avi", 0, temp)) return AVIERR_FILEOPEN;
   tempName_ = temp;
   targetName_ = FileName;
-  if (HRESULT r = AVIFileOpenA(&AVIFile, temp, OF_WRITE | OF_CREATE, &AVIFileHandler)) return Fail(r);
 
   format_ = BITMAPINFOHEADER{};
   format_.biSize = sizeof(BITMAPINFOHEADER);
@@ -87,7 +86,8 @@ int32_t TAVICompressor::Open(const std::string& FileName, TAVIOptions& Options) 
 
   AVISTREAMINFOA info{};
   info.fccType = streamtypeVIDEO;
-  info.fccHandler = FourCCFromString(Options.FourCC);
+  // The stream header names the codec of the frames, 'DIB ' for uncompressed ones.
+  info.fccHandler = Options.Compress ? FourCCFromString(Options.FourCC) : comptypeDIB;
   info.dwScale = 1;
   info.dwRate = DWORD(Options.FrameRate);
   info.dwLength = 1;
@@ -96,7 +96,7 @@ int32_t TAVICompressor::Open(const std::string& FileName, TAVIOptions& Options) 
   SetRect(&info.rcFrame, 0, 0, Options.Width - 1, Options.Height - 1);
   const size_t nameLength = std::min(Options.StreamName.size(), sizeof info.szName - 1);
   std::memcpy(info.szName, Options.StreamName.data(), nameLength);
-  if (HRESULT r = AVIFileCreateStreamA(AVIFile, &Stream, &info)) return Fail(r);
+  if (HRESULT r = CreateFileAndStream(info)) return Fail(r);
 
   TCompressOptions options;  // outlives the compressed stream's creation, which reads it
   if (Options.Compress) {
@@ -120,6 +120,13 @@ int32_t TAVICompressor::Open(const std::string& FileName, TAVIOptions& Options) 
       Options.Quality = int32_t(o.dwQuality);
       Options.KeyFrameEvery = int32_t(o.dwKeyFrameEvery);
       Options.BytesPerSecond = int32_t(o.dwBytesPerSecond);
+      // The dialog needs the stream, so it was made before the choice: made again, the
+      // stream header names the chosen codec.
+      if (o.fccHandler != info.fccHandler) {
+        info.fccHandler = o.fccHandler;
+        Release();
+        if (HRESULT r = CreateFileAndStream(info)) return Fail(r);
+      }
     }
     if (HRESULT r = AVIMakeCompressedStream(&CompressedStream, Stream, &o, nullptr)) return Fail(r);
   } else {
@@ -162,6 +169,11 @@ int32_t TAVICompressor::Close() {
   tempName_.clear();
   targetName_.clear();
   return result;
+}
+
+HRESULT TAVICompressor::CreateFileAndStream(AVISTREAMINFOA& Info) {
+  if (HRESULT r = AVIFileOpenA(&AVIFile, tempName_.c_str(), OF_WRITE | OF_CREATE, &AVIFileHandler)) return r;
+  return AVIFileCreateStreamA(AVIFile, &Stream, &Info);
 }
 
 void TAVICompressor::Release() {

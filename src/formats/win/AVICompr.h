@@ -62,6 +62,8 @@ protected:
   PAVISTREAM CompressedStream = nullptr;
 
 private:
+  // Opens the temporary file, empty, with the one video stream.
+  HRESULT CreateFileAndStream(AVISTREAMINFOA& Info);
   // Releases the library objects.
   void Release();
   // Releases and deletes the temporary file (a failed or cancelled Open).
