@@ -50,22 +50,24 @@ TReadBack ReadBack(const std::string& Name) {
 }
 
 // Writes Frames frames of W x H (seeds 1, 2, ...) through a new writer; every step must succeed.
-void Export(const std::string& Name, TAVIOptions& Options, int32_t Frames) {
+void Export(const std::string& Name, TAVIOptions& O, int32_t Frames) {
   TAVICompressor writer;
-  ASSERT_EQ(writer.Open(Name, Options), 0);
-  for (int32_t i = 0; i < Frames; ++i)
-    ASSERT_EQ(writer.WriteFrame(FrameDIB(Options.Width, Options.Height, uint8_t(i + 1)).data()), 0);
+  ASSERT_EQ(writer.Open(Name, O), 0);
+  for (int32_t i = 0; i < Frames; ++i) ASSERT_EQ(writer.WriteFrame(FrameDIB(O.Width, O.Height, uint8_t(i + 1)).data()), 0);
   EXPECT_EQ(writer.Close(), 0);
+  EXPECT_EQ(writer.Close(), 0);  // nothing left to do
 }
 
 // A video for the independent reader: the host runs ffprobe on every NAME.avi left in this
 // folder after the test program and compares with NAME.expect (a Wine process can start a
-// Unix program but neither wait for it nor read its output).
-std::string ProbeVideo(const std::string& Name, const std::string& Expected) {
+// Unix program but neither wait for it nor read its output). Returns the video's name.
+std::string ProbeVideo(const std::string& Name, const std::string& Codec, const TAVIOptions& O, int32_t Frames) {
   std::string dir = GLIM_AVI_PROBE_DIR;
   std::replace(dir.begin(), dir.end(), '/', '\\');
   std::filesystem::create_directories(dir);
-  std::ofstream(dir + "\\" + Name + ".expect", std::ios::binary) << Expected;
+  std::ofstream(dir + "\\" + Name + ".expect", std::ios::binary)
+      << "codec_name=" << Codec << "\ncodec_type=video\nwidth=" << O.Width << "\nheight=" << O.Height
+      << "\nr_frame_rate=" << O.FrameRate << "/1\nnb_read_frames=" << Frames << "\n";
   return dir + "\\" + Name + ".avi";
 }
 
@@ -76,13 +78,16 @@ std::vector<std::string> FilesIn(const TTempDir& Dir) {
   return names;
 }
 
-TAVIOptions Uncompressed(int32_t W, int32_t H) {
+TAVIOptions Options(int32_t W, int32_t H, int32_t FrameRate, bool Compress = true) {
   TAVIOptions o;
   o.Width = W;
   o.Height = H;
-  o.Compress = false;
+  o.FrameRate = FrameRate;
+  o.Compress = Compress;
   return o;
 }
+
+TAVIOptions Uncompressed(int32_t W, int32_t H, int32_t FrameRate = 18) { return Options(W, H, FrameRate, false); }
 
 const std::vector<uint8_t> OldContent = {'o', 'l', 'd'};
 
@@ -161,8 +166,7 @@ TEST(AVICompressor, WritesUncompressedFramesOverAnExistingFile) {
   const TTempDir dir;
   const std::string name = dir.Path("out.avi");
   WriteWholeFile(name, OldContent);
-  TAVIOptions o = Uncompressed(101, 50);
-  o.FrameRate = 7;
+  TAVIOptions o = Uncompressed(101, 50, 7);
   o.ShowDialog = true;  // no dialog without compression
   Export(name, o, 3);
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
@@ -181,11 +185,8 @@ TEST(AVICompressor, WritesUncompressedFramesOverAnExistingFile) {
   const std::vector<uint8_t> first = FrameDIB(101, 50, 1);
   EXPECT_EQ(r.FirstFrame, std::vector<uint8_t>(first.begin() + 40, first.end()));
 
-  TAVIOptions p = Uncompressed(101, 50);
-  p.FrameRate = 7;
-  Export(ProbeVideo("uncompressed",
-                    "codec_name=rawvideo\ncodec_type=video\nwidth=101\nheight=50\nr_frame_rate=7/1\nnb_read_frames=3\n"),
-         p, 3);
+  TAVIOptions p = Uncompressed(101, 50, 7);
+  Export(ProbeVideo("uncompressed", "rawvideo", p, 3), p, 3);
 }
 
 // Refused before anything is made: no file appears, an existing one stays as it was, and
@@ -199,8 +200,7 @@ TEST(AVICompressor, RefusesBadOptions) {
     const TTempDir dir;
     const std::string name = dir.Path("out.avi");
     WriteWholeFile(name, OldContent);
-    TAVIOptions o = Uncompressed(c.Width, c.Height);
-    o.FrameRate = c.FrameRate;
+    TAVIOptions o = Uncompressed(c.Width, c.Height, c.FrameRate);
     TAVICompressor writer;
     EXPECT_EQ(writer.Open(name, o), AVIERR_BADPARAM) << c.Width << " x " << c.Height << " at " << c.FrameRate;
     EXPECT_EQ(writer.WriteFrame(FrameDIB(8, 8, 1).data()), AVIERR_BADHANDLE);
@@ -217,8 +217,7 @@ TEST(AVICompressor, FailedOpenLeavesTheFolderAsItWas) {
   const TTempDir dir;
   const std::string name = dir.Path("out.avi");
   WriteWholeFile(name, OldContent);
-  TAVIOptions o = Uncompressed(16, 8);
-  o.Compress = true;
+  TAVIOptions o = Options(16, 8, 18);
   o.ShowDialog = false;
   o.FourCC = "ZZZZ";
   TAVICompressor writer;
@@ -286,14 +285,10 @@ TEST(AVICompressor, UnclosedFileIsDiscarded) {
 // Chosen by its code, without the dialog: every frame decodes in the independent reader.
 TEST(AVICompressor, WritesMotionJPEG) {
   const TInstalledCompressor installed;
-  TAVIOptions o;
-  o.Width = 64;
-  o.Height = 48;
-  o.FrameRate = 25;
+  TAVIOptions o = Options(64, 48, 25);
   o.FourCC = "MJPG";
   o.ShowDialog = false;
-  Export(ProbeVideo("mjpg", "codec_name=mjpeg\ncodec_type=video\nwidth=64\nheight=48\nr_frame_rate=25/1\nnb_read_frames=5\n"),
-         o, 5);
+  Export(ProbeVideo("mjpg", "mjpeg", o, 5), o, 5);
 }
 
 // Cancelling keeps an existing file as it was and leaves no other.
@@ -302,9 +297,7 @@ TEST(AVICompressor, CancelledCodecDialogLeavesTheFile) {
   const TTempDir dir;
   const std::string name = dir.Path("out.avi");
   WriteWholeFile(name, OldContent);
-  TAVIOptions o;
-  o.Width = 16;
-  o.Height = 8;
+  TAVIOptions o = Options(16, 8, 18);
   TAVICompressor writer;
   TCodecDialogDriver driver(L"", false);
   EXPECT_EQ(writer.Open(name, o), -1);
@@ -320,12 +313,8 @@ TEST(AVICompressor, CancelledCodecDialogLeavesTheFile) {
 // rate come back as they went in; the writer's own flag stays inside it.)
 TEST(AVICompressor, CodecChosenInTheDialog) {
   const TInstalledCompressor installed;
-  TAVIOptions o;
-  o.Width = 32;
-  o.Height = 24;
-  o.FrameRate = 10;
-  const std::string name =
-      ProbeVideo("chosen", "codec_name=mjpeg\ncodec_type=video\nwidth=32\nheight=24\nr_frame_rate=10/1\nnb_read_frames=4\n");
+  TAVIOptions o = Options(32, 24, 10);
+  const std::string name = ProbeVideo("chosen", "mjpeg", o, 4);
   TAVICompressor writer;
   TCodecDialogDriver driver(L"Motion JPEG", true);
   ASSERT_EQ(writer.Open(name, o), 0);
