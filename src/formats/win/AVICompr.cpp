@@ -43,6 +43,35 @@ std::string FolderOf(const std::string& FileName) {
   return FileName.substr(0, keepSeparator ? end + 1 : end);
 }
 
+// The frames as the exporter hands them: 24-bit, bottom-up, rows padded to 4 bytes.
+BITMAPINFOHEADER FrameFormat(int32_t Width, int32_t Height, DWORD ImageSize) {
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = Width;
+  h.biHeight = Height;
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  h.biCompression = BI_RGB;
+  h.biSizeImage = ImageSize;
+  return h;
+}
+
+AVISTREAMINFOA StreamInfo(const TAVIOptions& Options, DWORD ImageSize) {
+  AVISTREAMINFOA info{};
+  info.fccType = streamtypeVIDEO;
+  // The stream header names the codec of the frames, 'DIB ' for uncompressed ones.
+  info.fccHandler = Options.Compress ? FourCCFromString(Options.FourCC) : comptypeDIB;
+  info.dwScale = 1;
+  info.dwRate = DWORD(Options.FrameRate);
+  info.dwLength = 1;
+  info.dwSuggestedBufferSize = ImageSize;
+  info.dwQuality = DWORD(Options.Quality);
+  SetRect(&info.rcFrame, 0, 0, Options.Width - 1, Options.Height - 1);
+  const size_t nameLength = std::min(Options.StreamName.size(), sizeof info.szName - 1);
+  std::memcpy(info.szName, Options.StreamName.data(), nameLength);
+  return info;
+}
+
 }  // namespace
 
 void ResetAVIOptions(TAVIOptions& Options) { Options = TAVIOptions(); }
@@ -75,27 +104,8 @@ int32_t TAVICompressor::Open(const std::string& FileName, TAVIOptions& Options) 
   tempName_ = temp;
   targetName_ = FileName;
 
-  format_ = BITMAPINFOHEADER{};
-  format_.biSize = sizeof(BITMAPINFOHEADER);
-  format_.biWidth = Options.Width;
-  format_.biHeight = Options.Height;
-  format_.biPlanes = 1;
-  format_.biBitCount = 24;
-  format_.biCompression = BI_RGB;
-  format_.biSizeImage = DWORD(imageSize);
-
-  AVISTREAMINFOA info{};
-  info.fccType = streamtypeVIDEO;
-  // The stream header names the codec of the frames, 'DIB ' for uncompressed ones.
-  info.fccHandler = Options.Compress ? FourCCFromString(Options.FourCC) : comptypeDIB;
-  info.dwScale = 1;
-  info.dwRate = DWORD(Options.FrameRate);
-  info.dwLength = 1;
-  info.dwSuggestedBufferSize = format_.biSizeImage;
-  info.dwQuality = DWORD(Options.Quality);
-  SetRect(&info.rcFrame, 0, 0, Options.Width - 1, Options.Height - 1);
-  const size_t nameLength = std::min(Options.StreamName.size(), sizeof info.szName - 1);
-  std::memcpy(info.szName, Options.StreamName.data(), nameLength);
+  format_ = FrameFormat(Options.Width, Options.Height, DWORD(imageSize));
+  AVISTREAMINFOA info = StreamInfo(Options, format_.biSizeImage);
   if (HRESULT r = CreateFileAndStream(info)) return Fail(r);
 
   TCompressOptions options;  // outlives the compressed stream's creation, which reads it
