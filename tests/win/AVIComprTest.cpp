@@ -233,6 +233,25 @@ TEST(AVICompressor, FailedOpenLeavesTheFolderAsItWas) {
   EXPECT_EQ(writer.Close(), 0);
 }
 
+// A target that cannot be replaced (another program has it open) stays as it was; the
+// finished video goes with its temporary file, and Close says so.
+TEST(AVICompressor, CloseReportsATargetThatCannotBeReplaced) {
+  const TTempDir dir;
+  const std::string name = dir.Path("out.avi");
+  WriteWholeFile(name, OldContent);
+  HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  TAVIOptions o = Uncompressed(8, 8);
+  TAVICompressor writer;
+  ASSERT_EQ(writer.Open(name, o), 0);
+  EXPECT_EQ(writer.WriteFrame(FrameDIB(8, 8, 1).data()), 0);
+  EXPECT_EQ(writer.Close(), AVIERR_FILEWRITE);
+  EXPECT_EQ(writer.Close(), 0);
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
+  CloseHandle(held);
+  EXPECT_EQ(ReadWholeFile(name), OldContent);
+}
+
 // A frame of another size would make the library read beyond it.
 TEST(AVICompressor, RefusesAFrameOfAnotherFormat) {
   const TTempDir dir;
