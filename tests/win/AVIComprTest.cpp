@@ -301,18 +301,8 @@ TEST(AVICompressor, UnclosedFileIsDiscarded) {
   EXPECT_EQ(ReadWholeFile(name), OldContent);
 }
 
-// Chosen by its code, without the dialog: every frame decodes in the independent reader.
-TEST(AVICompressor, WritesMotionJPEG) {
-  const TInstalledCompressor installed;
-  TAVIOptions o = Options(64, 48, 25);
-  o.FourCC = "MJPG";
-  o.ShowDialog = false;
-  Export(ProbeVideo("mjpg", "mjpeg", o, 5), o, 5);
-}
-
 // Cancelling keeps an existing file as it was and leaves no other.
 TEST(AVICompressor, CancelledCodecDialogLeavesTheFile) {
-  const TInstalledCompressor installed;
   const TTempDir dir;
   const std::string name = dir.Path("out.avi");
   WriteWholeFile(name, OldContent);
@@ -325,6 +315,16 @@ TEST(AVICompressor, CancelledCodecDialogLeavesTheFile) {
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
   EXPECT_EQ(ReadWholeFile(name), OldContent);
   EXPECT_EQ(o.FourCC, "CVID");
+}
+
+#ifdef GLIM_HAVE_JPEG
+// Chosen by its code, without the dialog: every frame decodes in the independent reader.
+TEST(AVICompressor, WritesMotionJPEG) {
+  const TInstalledCompressor installed;
+  TAVIOptions o = Options(64, 48, 25);
+  o.FourCC = "MJPG";
+  o.ShowDialog = false;
+  Export(ProbeVideo("mjpg", "mjpeg", o, 5), o, 5);
 }
 
 // The dialog offers the compressor; what the user chose comes back in the options, and the
@@ -350,3 +350,4 @@ TEST(AVICompressor, CodecChosenInTheDialog) {
   EXPECT_EQ(r.Info.fccHandler, MJPEGFourCC);  // not the code asked for before the choice
   EXPECT_EQ(r.Format.biCompression, MJPEGFourCC);
 }
+#endif
