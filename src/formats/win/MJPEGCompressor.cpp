@@ -16,8 +16,9 @@ namespace {
 
 bool Installed = false;
 
-// The largest JPEG of a frame: libjpeg's worst case of 6 bytes per pixel of the image padded
-// to whole 16 x 16 blocks (full-resolution colour), and the headers.
+// The largest JPEG of a frame: 6 bytes per pixel of the image padded to whole 16 x 16 blocks
+// (libjpeg-turbo's bound for full-resolution colour, above what its subsampled frames need)
+// and the headers. The caller's output buffer has this size.
 uint64_t MaxFrameBytes(const BITMAPINFOHEADER& In) {
   const auto pad = [](int32_t v) { return (uint64_t(v) + 15) & ~uint64_t{15}; };
   return pad(In.biWidth) * pad(In.biHeight) * 6 + 2048;
