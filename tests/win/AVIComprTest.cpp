@@ -89,7 +89,15 @@ TAVIOptions Options(int32_t W, int32_t H, int32_t FrameRate, bool Compress = tru
 
 TAVIOptions Uncompressed(int32_t W, int32_t H, int32_t FrameRate = 18) { return Options(W, H, FrameRate, false); }
 
-const std::vector<uint8_t> OldContent = {'o', 'l', 'd'};
+// A folder with an existing target file, which a failure must leave as the only file there,
+// as it was.
+struct TExistingTarget {
+  TExistingTarget() { WriteWholeFile(Name, Content); }
+  bool Untouched() const { return FilesIn(Dir) == std::vector<std::string>{"out.avi"} && ReadWholeFile(Name) == Content; }
+  const std::vector<uint8_t> Content = {'o', 'l', 'd'};
+  const TTempDir Dir;
+  const std::string Name = Dir.Path("out.avi");
+};
 
 struct TInstalledCompressor {
   TInstalledCompressor() { InitMJPEGCompressor(); }
@@ -163,13 +171,12 @@ TEST(AVICompressor, Defaults) {
 
 // Rows of 101 pixels are padded from 303 to 304 bytes; the frames are stored as given.
 TEST(AVICompressor, WritesUncompressedFramesOverAnExistingFile) {
-  const TTempDir dir;
-  const std::string name = dir.Path("out.avi");
-  WriteWholeFile(name, OldContent);
+  const TExistingTarget target;
+  const std::string& name = target.Name;
   TAVIOptions o = Uncompressed(101, 50, 7);
   o.ShowDialog = true;  // no dialog without compression
   Export(name, o, 3);
-  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
+  EXPECT_EQ(FilesIn(target.Dir), std::vector<std::string>{"out.avi"});
 
   const TReadBack r = ReadBack(name);
   EXPECT_EQ(r.Info.fccType, streamtypeVIDEO);
@@ -197,26 +204,23 @@ TEST(AVICompressor, RefusesBadOptions) {
   };
   const TCase cases[] = {{8, 8, 0}, {8, 8, -5}, {0, 8, 18}, {8, -1, 18}, {30000, 30000, 18}, {715827882, 1, 18}};
   for (const TCase& c : cases) {
-    const TTempDir dir;
-    const std::string name = dir.Path("out.avi");
-    WriteWholeFile(name, OldContent);
+    const TExistingTarget target;
+    const std::string& name = target.Name;
     TAVIOptions o = Uncompressed(c.Width, c.Height, c.FrameRate);
     TAVICompressor writer;
     EXPECT_EQ(writer.Open(name, o), AVIERR_BADPARAM) << c.Width << " x " << c.Height << " at " << c.FrameRate;
     EXPECT_EQ(writer.WriteFrame(FrameDIB(8, 8, 1).data()), AVIERR_BADHANDLE);
     EXPECT_EQ(writer.Close(), 0);
     EXPECT_EQ(writer.Close(), 0);
-    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
-    EXPECT_EQ(ReadWholeFile(name), OldContent);
+    EXPECT_TRUE(target.Untouched());
   }
 }
 
 // A library call that fails (an unknown codec; a missing folder) leaves the existing file as
 // it was and no temporary file behind.
 TEST(AVICompressor, FailedOpenLeavesTheFolderAsItWas) {
-  const TTempDir dir;
-  const std::string name = dir.Path("out.avi");
-  WriteWholeFile(name, OldContent);
+  const TExistingTarget target;
+  const std::string& name = target.Name;
   TAVIOptions o = Options(16, 8, 18);
   o.ShowDialog = false;
   o.FourCC = "ZZZZ";
@@ -225,20 +229,18 @@ TEST(AVICompressor, FailedOpenLeavesTheFolderAsItWas) {
   EXPECT_NE(result, 0);
   EXPECT_NE(result, -1);
   EXPECT_EQ(writer.Close(), 0);
-  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
-  EXPECT_EQ(ReadWholeFile(name), OldContent);
+  EXPECT_TRUE(target.Untouched());
 
   TAVIOptions u = Uncompressed(16, 8);
-  EXPECT_EQ(writer.Open(dir.Path("missing\\out.avi"), u), AVIERR_FILEOPEN);
+  EXPECT_EQ(writer.Open(target.Dir.Path("missing\\out.avi"), u), AVIERR_FILEOPEN);
   EXPECT_EQ(writer.Close(), 0);
 }
 
 // A target that cannot be replaced (another program has it open) stays as it was; the
 // finished video goes with its temporary file, and Close says so.
 TEST(AVICompressor, CloseReportsATargetThatCannotBeReplaced) {
-  const TTempDir dir;
-  const std::string name = dir.Path("out.avi");
-  WriteWholeFile(name, OldContent);
+  const TExistingTarget target;
+  const std::string& name = target.Name;
   HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   TAVIOptions o = Uncompressed(8, 8);
@@ -247,9 +249,8 @@ TEST(AVICompressor, CloseReportsATargetThatCannotBeReplaced) {
   EXPECT_EQ(writer.WriteFrame(FrameDIB(8, 8, 1).data()), 0);
   EXPECT_EQ(writer.Close(), AVIERR_FILEWRITE);
   EXPECT_EQ(writer.Close(), 0);
-  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
   CloseHandle(held);
-  EXPECT_EQ(ReadWholeFile(name), OldContent);
+  EXPECT_TRUE(target.Untouched());
 }
 
 // A frame of another size would make the library read beyond it.
@@ -288,32 +289,28 @@ TEST(AVICompressor, WritersShareOneLibraryInitialisation) {
 
 // A writer freed without Close leaves no file: the export closes what it wants to keep.
 TEST(AVICompressor, UnclosedFileIsDiscarded) {
-  const TTempDir dir;
-  const std::string name = dir.Path("out.avi");
-  WriteWholeFile(name, OldContent);
+  const TExistingTarget target;
+  const std::string& name = target.Name;
   {
     TAVIOptions o = Uncompressed(8, 8);
     TAVICompressor writer;
     ASSERT_EQ(writer.Open(name, o), 0);
     EXPECT_EQ(writer.WriteFrame(FrameDIB(8, 8, 1).data()), 0);
   }
-  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
-  EXPECT_EQ(ReadWholeFile(name), OldContent);
+  EXPECT_TRUE(target.Untouched());
 }
 
 // Cancelling keeps an existing file as it was and leaves no other.
 TEST(AVICompressor, CancelledCodecDialogLeavesTheFile) {
-  const TTempDir dir;
-  const std::string name = dir.Path("out.avi");
-  WriteWholeFile(name, OldContent);
+  const TExistingTarget target;
+  const std::string& name = target.Name;
   TAVIOptions o = Options(16, 8, 18);
   TAVICompressor writer;
   TCodecDialogDriver driver(L"", false);
   EXPECT_EQ(writer.Open(name, o), -1);
   EXPECT_FALSE(driver.Finish().empty());
   EXPECT_EQ(writer.Close(), 0);
-  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"out.avi"});
-  EXPECT_EQ(ReadWholeFile(name), OldContent);
+  EXPECT_TRUE(target.Untouched());
   EXPECT_EQ(o.FourCC, "CVID");
 }
 
