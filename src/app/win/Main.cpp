@@ -20,6 +20,7 @@
 #include "win/Cursors.h"
 #include "win/ImageDLLLoader.h"
 #include "win/LanguageSelector.h"
+#include "win/MJPEGCompressor.h"
 #include "win/PanelFrame.h"
 #include "win/WMFLoader.h"
 
@@ -49,6 +50,7 @@ const TModuleWork ModuleWork[] = {
     {InitJPEGLoader, DoneJPEGLoader},
     {InitPNGLoader, DonePNGLoader},
     {InitWMFLoader, DoneWMFLoader},
+    {InitMJPEGCompressor, DoneMJPEGCompressor},
     // The plug-in bridge comes last: the built-in formats win over plug-ins.
     {InitImageDLLLoader, DoneImageDLLLoader},
 };
