@@ -16,11 +16,13 @@
 #include "ResStrings.h"
 #include "Settings.h"
 #include "VersionInfo.h"
+#include "win/AVISetup.h"
 #include "win/Childwin.h"
 #include "win/Cursors.h"
 #include "win/ImageDLLLoader.h"
 #include "win/LanguageSelector.h"
 #include "win/PanelFrame.h"
+#include "win/RunAnim.h"
 #include "win/WMFLoader.h"
 
 TMainForm* MainForm = nullptr;
@@ -118,6 +120,8 @@ int RunProgram() {
     };
     ProgramCommandLine = JoinCommandLineParams();
     Application().CreateForm<TMainForm>();
+    Application().CreateForm<TAnimForm>();
+    Application().CreateForm<TAVISetupForm>();
     Application().Run();
   } catch (const std::exception& e) {
     if (VclStarted())
