@@ -325,6 +325,19 @@ TEST_F(AnimFormTest, CancelledOutputOpensNoWindow) {
   EXPECT_FALSE(Form->Running());
 }
 
+TEST_F(AnimFormTest, RecordThatCannotRunAsksForNothing) {
+  Anim.Frames = 1;
+  int32_t asked = 0;
+  Form->SaveDialog->OnShow = [&](TComponent&) {
+    ++asked;
+    PostMessageA(Form->SaveDialog->Handle(), WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_THROW(Form->RunAnimation(Anim, Image1, Image2, true, true), EAnimationError);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(Form->Running());
+  EXPECT_FALSE(Form->Timer1->Enabled());
+}
+
 TEST_F(AnimFormTest, WriterOpenFailureShowsTheMessage) {
   TModalDriver driver;
   UseFakeWriter();
@@ -353,6 +366,8 @@ TEST_F(AnimFormTest, VideoExportPadsFramesAndMakesTheLoop) {
   TModalDriver driver;
   UseFakeWriter();
   AcceptSettings(driver, true);
+  // "Make loop" counts as it was when the export started.
+  OnFrame = [this] { Setup->MakeLoop->SetChecked(false); };
   Export(Dir.Path("clip.gif"), 1);  // the video filter wins over the extension
   EXPECT_EQ(Log.FileName, Dir.Path("clip.gif"));
   EXPECT_EQ(Log.Options.Width, 64);
@@ -379,8 +394,6 @@ TEST_F(AnimFormTest, VideoExportPadsFramesAndMakesTheLoop) {
   EXPECT_EQ(pixel(61, 46), Color2(60, 45));
   EXPECT_EQ(pixel(62, 46), 0u);
   EXPECT_EQ(pixel(61, 47), 0u);
-  // "Make loop" was taken when the export started.
-  EXPECT_TRUE(Form->MakeLoop);
 }
 
 TEST_F(AnimFormTest, RefusedFrameEndsTheExportQuietlyAndCloseErrorsAreReported) {

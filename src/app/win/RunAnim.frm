@@ -15,7 +15,7 @@ object AnimForm: TAnimForm
     BevelOuter = bvNone
     object PlayBtn: TSpeedButton
       Bounds = 2, 2, 23, 22
-      Caption = ">"
+      Glyph = "PLAYGLYPH"
       Hint = "Play"
       ShowHint = True
       Flat = True
@@ -23,7 +23,7 @@ object AnimForm: TAnimForm
     end
     object LoopPlayBtn: TSpeedButton
       Bounds = 25, 2, 23, 22
-      Caption = "<>"
+      Glyph = "LOOPPLAYGLYPH"
       Hint = "Play loop"
       ShowHint = True
       Flat = True
@@ -31,7 +31,7 @@ object AnimForm: TAnimForm
     end
     object StopBtn: TSpeedButton
       Bounds = 48, 2, 23, 22
-      Caption = "[]"
+      Glyph = "STOPGLYPH"
       Hint = "Stop"
       ShowHint = True
       Flat = True
@@ -43,7 +43,7 @@ object AnimForm: TAnimForm
     end
     object CloseBtn: TSpeedButton
       Bounds = 298, 4, 18, 18
-      Caption = "x"
+      Glyph = "CLOSEGLYPH"
       Flat = True
       OnClick = CloseBtnClick
     end
