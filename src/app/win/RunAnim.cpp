@@ -318,22 +318,19 @@ void TAnimForm::CloseBtnClick(TComponent&) {
     Close();
 }
 
+void TAnimForm::StopOrPlay(TSpeedButton& Button) {
+  if (Playing())
+    StopBtnClick(*StopBtn);
+  else
+    PlayAnim(Button);
+}
+
 void TAnimForm::FormKeyDown(TComponent&, uint16_t& Key, TShiftState) {
   switch (Key) {
     case VK_SPACE:
     case VK_RETURN:
-    case VK_F9:
-      if (Playing())
-        StopBtnClick(*StopBtn);
-      else
-        PlayAnim(*PlayBtn);
-      break;
-    case VK_F5:
-      if (Playing())
-        StopBtnClick(*StopBtn);
-      else
-        PlayAnim(*LoopPlayBtn);
-      break;
+    case VK_F9: StopOrPlay(*PlayBtn); break;
+    case VK_F5: StopOrPlay(*LoopPlayBtn); break;
     case VK_ESCAPE: CloseBtnClick(*CloseBtn); break;
     default: return;
   }

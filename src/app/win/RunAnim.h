@@ -87,6 +87,8 @@ private:
   bool OpenVideo(const TAnimationDef& Animation);
   void Layout(bool NotTest);
   void WaitForTick(int32_t Last);
+  // A play key: stops a play, or starts one as Button would.
+  void StopOrPlay(TSpeedButton& Button);
   void EndPlay();
   void CopyFrame(HDC DC);
   void EndRun() noexcept;
