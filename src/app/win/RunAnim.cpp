@@ -148,6 +148,7 @@ void TAnimForm::Layout(bool NotTest) {
     Timer1->SetOnTimer(Event(this, &TAnimForm::TimerRun));
     OnActivate = Event(this, &TAnimForm::FormActivate);
     startPending_ = true;
+    SetActiveControl(nullptr);  // the track bar of an earlier test run is hidden now
   } else {
     SetBorderIcons(biSystemMenu);
     SetClientSize(fw, TrackBar->Height() + fh);
