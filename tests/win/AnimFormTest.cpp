@@ -56,6 +56,7 @@ public:
   std::string GetSaveFilter() const override { return "Test frames (*.gtf;*.gif)|*.gtf;*.gif"; }
   void SaveToFile(const std::string& FileName, const std::string&, const TLinearBitmap& Bitmap) const override {
     Saved.push_back(FileName.substr(FileName.rfind('\\') + 1));
+    Formats.push_back(Bitmap.PixelFormat());
     std::vector<uint8_t> d = {uint8_t(Bitmap.Width()), uint8_t(Bitmap.Height())};
     for (int32_t y = 0; y < Bitmap.Height(); ++y)
       for (int32_t x = 0; x < Bitmap.Width(); ++x) {
@@ -68,6 +69,7 @@ public:
     WriteWholeFile(FileName, d);
   }
   mutable std::vector<std::string> Saved;
+  mutable std::vector<TPixelFormat> Formats;
 };
 
 uint32_t SavedPixel(const std::vector<uint8_t>& File, int32_t X, int32_t Y) {
@@ -271,6 +273,47 @@ TEST_F(AnimFormTest, NumberedExportWritesEveryFrameOnceInPlayOrder) {
   }
   EXPECT_EQ(Form->Label1->Caption(), "Writing frame 11...");
   EXPECT_TRUE(Form->SaveDialog->Options & ofOverwritePrompt);
+}
+
+TEST_F(AnimFormTest, GreyMorphShowsAndSavesGreyFrames) {
+  for (TLinearBitmap* image : {&Image1, &Image2}) {
+    image->Allocate(W, H, pf8bit);
+    std::memcpy(image->Palette(), GrayPalette.data(), GrayPalette.size());
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x) *image->PixelAddress(x, y) = uint8_t(image == &Image1 ? 3 * x + y : 250 - 2 * x - y);
+  }
+  auto blend = [&](int32_t F) {
+    const double p1 = *Image1.PixelAddress(20, 30), p2 = *Image2.PixelAddress(20, 30);
+    return uint32_t(RoundHalfEven((p2 * (7 - F) + p1 * F) / 7)) * 0x010101u;
+  };
+  std::vector<uint32_t> shown;
+  OnFrame = [&] { shown.push_back(ViewPixel(20, 30, Form->Panel1->Height())); };
+  Export(Dir.Path("grey.gtf"), 2);
+  ASSERT_EQ(Saver.Saved.size(), 8u);
+  EXPECT_EQ(Saver.Formats, std::vector<TPixelFormat>(8, pf8bit));
+  for (int32_t f : {0, 3, 7}) {
+    EXPECT_EQ(shown[size_t(f)], blend(f)) << f;
+    EXPECT_EQ(SavedPixel(ReadWholeFile(Dir.Path(Format("grey%d.gtf", f))), 20, 30), blend(f)) << f;
+  }
+  EXPECT_EQ(shown[7], 90u * 0x010101u);  // image 1 itself: 3 * 20 + 30
+}
+
+TEST_F(AnimFormTest, AntialiasedMorphKeepsExactEndFrames) {
+  Anim.Antialiasing = true;
+  Export(Dir.Path("smooth.gtf"), 2);
+  ASSERT_EQ(Saver.Saved.size(), 8u);
+  for (int32_t f : {0, 4, 7}) {
+    const std::vector<uint8_t> file = ReadWholeFile(Dir.Path(Format("smooth%d.gtf", f)));
+    ASSERT_EQ(file[0], W);
+    ASSERT_EQ(file[1], H);
+    const uint32_t got = SavedPixel(file, 20, 30), want = Blend(20, 30, f, 7);
+    if (f != 4) {
+      EXPECT_EQ(got, want) << f;  // the end frames are the images themselves
+    } else {
+      // Rendered at twice the size and reduced: close to the plain mix.
+      for (int shift : {0, 8, 16}) EXPECT_NEAR(int32_t(got >> shift & 0xFF), int32_t(want >> shift & 0xFF), 8);
+    }
+  }
 }
 
 TEST_F(AnimFormTest, GifNameWithoutTheVideoFilterGivesNumberedGifFiles) {
