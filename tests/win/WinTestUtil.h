@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bitmap.h"
@@ -46,7 +47,8 @@ private:
   void Look();
   std::deque<TAction> actions_;
   std::vector<TSeen> seen_;
-  std::vector<TForm*> known_;
+  using TKnown = std::pair<TForm*, HWND>;
+  std::vector<TKnown> known_;
   UINT_PTR timer_ = 0;
 };
 

@@ -234,6 +234,7 @@ void TMainForm::FormShow(TComponent&) {
     OfferCornerPoints = true;
   } else {
     OpenAnimation(params);
+    UpdateMenus();
   }
 }
 
