@@ -1,6 +1,9 @@
 #include "WinTestUtil.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "StdControls.h"
@@ -131,4 +134,23 @@ std::string ProgramFolder() {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string s = path;
   return s.substr(0, s.rfind('\\') + 1);
+}
+
+void PutOnClipboard(std::initializer_list<std::pair<UINT, HANDLE>> Formats, HWND Owner) {
+  HWND owner = Owner ? Owner : CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  for (const auto& [format, handle] : Formats) {
+    SetClipboardData(format, handle);
+    EXPECT_TRUE(IsClipboardFormatAvailable(format)) << format;
+  }
+  CloseClipboard();
+  if (!Owner) DestroyWindow(owner);
+}
+
+HGLOBAL GlobalCopy(const std::vector<uint8_t>& Data) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, Data.size());
+  std::memcpy(GlobalLock(h), Data.data(), Data.size());
+  GlobalUnlock(h);
+  return h;
 }

@@ -71,9 +71,8 @@ class TMainWindows : public TAnimationWindows {
 public:
   TMainWindows(TMainForm& Form, std::string Folder) : form_(Form), folder_(std::move(Folder)) {}
   std::string ImageFileName(int32_t Role) override {
-    for (TForm* f : form_.MDIChildren())
-      if (auto* c = dynamic_cast<TMDIChild*>(f); c && c->ImageNumber == Role) return c->FileName;
-    return {};
+    TMDIChild* child = form_.ImageWindowWithRole(Role);
+    return child ? child->FileName : std::string();
   }
   bool CloseImageWindows() override {
     std::vector<TForm*> children = form_.MDIChildren();
@@ -186,6 +185,11 @@ TMainForm::TMainForm() {
   Bind("OpenBtnClick", &TMainForm::OpenBtnClick);
   Bind("FileSaveItemClick", &TMainForm::FileSaveItemClick);
   Bind("FileSaveAsItemClick", &TMainForm::FileSaveAsItemClick);
+  Bind("ReloadImageItem", ReloadImageItem);
+  Bind("Deletepoint1", Deletepoint1);
+  Bind("Deletepoint1Click", &TMainForm::Deletepoint1Click);
+  Bind("Paste1Click", &TMainForm::Paste1Click);
+  Bind("ReloadImageClick", &TMainForm::ReloadImageClick);
 }
 
 TMainForm::~TMainForm() {
@@ -396,7 +400,7 @@ void TMainForm::ClearUndo() {
 void TMainForm::UpdateMenus() {
   TMDIChild* active = ActiveImageWindow();
   const bool any = ImageWindowCount >= 1, two = ImageWindowCount > 1;
-  for (TMenuItem* item : {AddCornerPointsItem, Image1, Window1}) item->SetEnabled(any);
+  for (TMenuItem* item : {Deletepoint1, AddCornerPointsItem, Image1, Window1}) item->SetEnabled(any);
   for (TAction* action : {PointSetModeAction, ZoomModeAction}) action->SetEnabled(any);
   Switchimages1->SetEnabled(two);
   SaveFrames1->SetEnabled(two);
@@ -409,6 +413,7 @@ void TMainForm::UpdateMenus() {
     GrayscaleItem->SetEnabled(false);
     Color24Item->SetEnabled(false);
   }
+  ReloadImageItem->SetEnabled(active && active->HasFile);
   UpdateUndoCaptions();
 }
 
@@ -446,14 +451,6 @@ public:
 private:
   TMainForm& form_;
 };
-
-// Every image window shows its image again with what the mode draws over it.
-void RedrawImageWindows(TMainForm& Form) {
-  for (TMDIChild* child : Form.ImageWindows()) {
-    child->RenderView();
-    child->ShowView();
-  }
-}
 
 // One role's markers checked against one window's image before the mesh is built.
 struct TOutsideCheck {
@@ -537,7 +534,7 @@ void TMainForm::AddPointIfNew(int32_t X, int32_t Y) {
 void TMainForm::ChangeMode(uint8_t Mode) {
   const bool wasTriangles = MouseMode == mmTriangles;
   SetMouseMode(Mode);
-  if (wasTriangles) RedrawImageWindows(*this);
+  if (wasTriangles) RepaintAllViews(0);
   const TShortCut f7 = MakeShortCut(VK_F7, 0);
   (Mode == mmSetPoints ? PointSetModeAction : ZoomModeAction)->SetShortCut(scNone);
   (Mode == mmSetPoints ? ZoomModeAction : PointSetModeAction)->SetShortCut(f7);
@@ -551,7 +548,7 @@ void TMainForm::PairsChanged() {
   if (MouseMode == mmTriangles)
     ChangeMode(mmZoom);
   else
-    RedrawImageWindows(*this);
+    RepaintAllViews(0);
 }
 
 void TMainForm::mmVisTrekantBtnClick(TComponent&) {
@@ -578,7 +575,7 @@ void TMainForm::ConnectPoints() {
   } else if (result <= Animation.PointCount) {
     SelectedPoint = result;
   }
-  RedrawImageWindows(*this);
+  RepaintAllViews(0);
 }
 
 TMainForm::TRunImages TMainForm::ChooseRunImages() {
@@ -741,5 +738,51 @@ void TMainForm::EditRedoItemClick(TComponent&) {
   UndoList->Redo(child->Image);
   child->ImageReplaced();
   ++child->ModifiedCount;
+  UpdateMenus();
+}
+
+// Marker editing, paste and reload -----------------------------------------------------------
+
+void TMainForm::RepaintAllViews(int32_t Except) {
+  for (TMDIChild* child : ImageWindows()) {
+    child->PaintView(Except);
+    child->ShowView();
+  }
+}
+
+void TMainForm::DrawPointInAllViews(int32_t Index, bool Selected) {
+  for (TMDIChild* child : ImageWindows()) child->DrawPointDirect(Index, Selected);
+}
+
+void TMainForm::Deletepoint1Click(TComponent&) {
+  if (SelectedPoint <= 0) return;
+  DeletePoint(Animation, SelectedPoint);
+  SelectedPoint = 0;
+  RepaintAllViews(0);
+}
+
+void TMainForm::Paste1Click(TComponent&) {
+  if (!IsClipboardFormatAvailable(CF_DIB)) return;
+  const int32_t role = NextRole();
+  if (role == 0) return;
+  TMDIChild& child = CreateChild(ImagePath + "Image" + std::to_string(role));
+  child.ImageNumber = role;
+  child.PasteImage();
+  UpdateMenus();
+}
+
+void TMainForm::ReloadImageClick(TComponent&) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child || !child->HasFile) return;
+  SetStatusText(0, LoadResString(SLoading));
+  try {
+    child->StoreUndo(ReloadImageItem->Caption());
+  } catch (...) {
+    // Without its undo copy the image is not replaced.
+    SetStatusText(0, "");
+    throw;
+  }
+  child->LoadImageFile();
+  SetStatusText(0, "");
   UpdateMenus();
 }

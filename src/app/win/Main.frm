@@ -203,6 +203,12 @@ object MainForm: TMainForm
       object AcquireImageItem: TMenuItem
         Action = ActionScan
       end
+      object ReloadImageItem: TMenuItem
+        Caption = "&Reload image"
+        ShortCut = "F5"
+        Enabled = False
+        OnClick = ReloadImageClick
+      end
       object N1: TMenuItem
         Caption = "-"
       end
@@ -219,20 +225,10 @@ object MainForm: TMainForm
       object EditRedoItem: TMenuItem
         Action = EditRedoAction
       end
-      object N3: TMenuItem
-        Caption = "-"
-      end
-      object Removeallpoints1: TMenuItem
-        Caption = "Remove &all points"
-        OnClick = Removeallpoints1Click
-      end
-      object AddCornerPointsItem: TMenuItem
-        Caption = "Add &corner points"
-        OnClick = AddCornerPointsItemClick
-      end
-      object Switchimages1: TMenuItem
-        Caption = "&Swap images"
-        OnClick = Switchimages1Click
+      object Paste1: TMenuItem
+        Caption = "&Paste"
+        ShortCut = "Shift+Ins"
+        OnClick = Paste1Click
       end
     end
     object Image1: TMenuItem
@@ -284,6 +280,28 @@ object MainForm: TMainForm
       end
       object TriangleModeItem: TMenuItem
         Action = TriangleModeAction
+      end
+      object N7: TMenuItem
+        Caption = "-"
+      end
+      object Deletepoint1: TMenuItem
+        Caption = "&Remove point"
+        Hint = "Remove selected point"
+        ShortCut = "Del"
+        Enabled = False
+        OnClick = Deletepoint1Click
+      end
+      object Removeallpoints1: TMenuItem
+        Caption = "Remove &all points"
+        OnClick = Removeallpoints1Click
+      end
+      object AddCornerPointsItem: TMenuItem
+        Caption = "Add &corner points"
+        OnClick = AddCornerPointsItemClick
+      end
+      object Switchimages1: TMenuItem
+        Caption = "&Swap images"
+        OnClick = Switchimages1Click
       end
     end
     object Window1: TMenuItem

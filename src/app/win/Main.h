@@ -36,6 +36,8 @@ public:
   TAction* EditRedoAction = nullptr;
   TMenuItem* GrayscaleItem = nullptr;
   TMenuItem* Color24Item = nullptr;
+  TMenuItem* ReloadImageItem = nullptr;
+  TMenuItem* Deletepoint1 = nullptr;
 
   // Modes, points, animation and project commands.
   TToolBar* ToolBar = nullptr;
@@ -160,6 +162,15 @@ public:
   void OpenBtnClick(TComponent& Sender);
   void FileSaveItemClick(TComponent& Sender);
   void FileSaveAsItemClick(TComponent& Sender);
+
+  // Marker editing, paste and reload.
+  // Every image window's view rendered again with every marker but pair Except (0: none),
+  // or with the mesh in the triangle view, and shown.
+  void RepaintAllViews(int32_t Except);
+  void DrawPointInAllViews(int32_t Index, bool Selected);
+  void Deletepoint1Click(TComponent& Sender);
+  void Paste1Click(TComponent& Sender);
+  void ReloadImageClick(TComponent& Sender);
 
 private:
   // Point or zoom mode, with F7 on the other one's action.
