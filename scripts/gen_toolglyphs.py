@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the main window's tool-bar glyphs: one 24-bit bitmap strip of 16 x 16 images
-(ToolGlyphs.bmp, resource TOOLGLYPHS) and Glyphs.rc.
+(ToolGlyphs.bmp, resource TOOLGLYPHS) and ToolGlyphs.rc.
 
-Usage: gen_glyphs.py OUT_DIR
+Usage: gen_toolglyphs.py OUT_DIR
 The left-top colour (magenta) is the transparent ground of every glyph."""
 import os
 import struct
@@ -161,7 +161,7 @@ def main():
     path = os.path.join(out, "ToolGlyphs.bmp")
     with open(path, "wb") as f:
         f.write(bmp_file(glyphs))
-    with open(os.path.join(out, "Glyphs.rc"), "w") as f:
+    with open(os.path.join(out, "ToolGlyphs.rc"), "w") as f:
         f.write('TOOLGLYPHS BITMAP "%s"\n' % path)
 
 
