@@ -39,7 +39,8 @@ int32_t ClientToImage(int32_t Client, int32_t Scroll, int32_t Zoom) {
 }
 
 int32_t ImageToClient(int32_t Image, int32_t Scroll, int32_t Zoom) {
-  return Zoom >= 1 ? Zoom * Image - Scroll + Zoom / 2 : Image / -Zoom - Scroll;
+  const int64_t c = Zoom >= 1 ? int64_t{Zoom} * Image - Scroll + Zoom / 2 : int64_t{Image} / -Zoom - Scroll;
+  return static_cast<int32_t>(std::clamp<int64_t>(c, -MaxClientCoord, MaxClientCoord));
 }
 
 int32_t CenteredScroll(int32_t Image, int32_t ClientSize, int32_t Zoom) {

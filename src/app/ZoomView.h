@@ -28,7 +28,9 @@ TViewExtent ViewExtent(int32_t Width, int32_t Height, int32_t Zoom);
 // The image column (or row) under client position Client with scroll position Scroll.
 int32_t ClientToImage(int32_t Client, int32_t Scroll, int32_t Zoom);
 // Where image column (or row) Image is drawn in the client area: the centre of the
-// magnified pixel.
+// magnified pixel. Markers may lie anywhere (a project file can hold any coordinate):
+// positions are held within +-MaxClientCoord, which drawing around them cannot overflow.
+constexpr int32_t MaxClientCoord = 1 << 27;
 int32_t ImageToClient(int32_t Image, int32_t Scroll, int32_t Zoom);
 // The scroll position that puts image column (row) Image in the middle of a client extent
 // of ClientSize; magnified positions are multiples of the zoom.

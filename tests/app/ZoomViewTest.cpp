@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "LinarBitmap.h"
@@ -31,17 +33,24 @@ TEST(ZoomView, ExtentAndRanges) {
   EXPECT_EQ(ViewExtent(100, 50, 1).RangeX, 100);
 }
 
-TEST(ZoomView, MouseMappingAndPickRadius) {
+TEST(ZoomView, MouseMapping) {
   EXPECT_EQ(ClientToImage(10, 5, 3), 5);
   EXPECT_EQ(ClientToImage(10, 5, -3), 45);
   EXPECT_EQ(ImageToClient(5, 3, 3), 13);  // the centre of the magnified pixel
   EXPECT_EQ(ImageToClient(45, 5, -3), 10);
+  // Markers far outside the image: no overflow, a position drawing can still offset.
+  EXPECT_EQ(ImageToClient(INT32_MAX, 0, 16), MaxClientCoord);
+  EXPECT_EQ(ImageToClient(INT32_MIN, 100, 16), -MaxClientCoord);
+  EXPECT_EQ(ImageToClient(INT32_MIN, INT32_MAX, -2), -MaxClientCoord);
   EXPECT_EQ(CenteredScroll(50, 100, 3), 99);  // a multiple of the zoom
   EXPECT_EQ(CenteredScroll(60, 100, -3), -30);
-  EXPECT_EQ(PickRadius(1), 5);
-  EXPECT_EQ(PickRadius(6), 0);
-  EXPECT_EQ(PickRadius(8), 0);
-  EXPECT_EQ(PickRadius(-4), 20);
+}
+
+// Five screen pixels in image pixels: an exact hit from zoom 6 on.
+TEST(ZoomView, PickRadius) {
+  const std::pair<int32_t, int32_t> cases[] = {{1, 5}, {2, 2},  {3, 1},   {5, 1},   {6, 0},
+                                               {8, 0}, {16, 0}, {-2, 10}, {-4, 20}, {-16, 80}};
+  for (auto [zoom, radius] : cases) EXPECT_EQ(PickRadius(zoom), radius) << zoom;
 }
 
 TEST(ZoomView, FitZoom) {

@@ -6,6 +6,7 @@
 #include "DIBCodec.h"
 #include "LinarBitmapWin.h"
 #include "TestUtil.h"
+#include "WinTestUtil.h"
 
 namespace {
 
@@ -21,24 +22,6 @@ TLinearBitmap ColourPattern(int32_t W, int32_t H, TPixelFormat Format) {
 uint32_t BitmapColor(const TBitmap& b, int x, int y) {
   const uint8_t* p = b.ScanLine(y) + 3 * x;
   return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-// Owns the clipboard for a test: opens it with a hidden window, empties it and puts the
-// given formats on it.
-void PutOnClipboard(std::initializer_list<std::pair<UINT, HANDLE>> Formats) {
-  HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
-  for (const auto& [format, handle] : Formats) EXPECT_TRUE(SetClipboardData(format, handle));
-  CloseClipboard();
-  DestroyWindow(owner);
-}
-
-HGLOBAL GlobalCopy(const std::vector<uint8_t>& Data) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, Data.size());
-  std::memcpy(GlobalLock(h), Data.data(), Data.size());
-  GlobalUnlock(h);
-  return h;
 }
 
 // An enhanced metafile of the frame (hundredths of a millimetre) filled with one colour.

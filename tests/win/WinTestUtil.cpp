@@ -1,6 +1,9 @@
 #include "WinTestUtil.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "StdControls.h"
@@ -44,8 +47,11 @@ void CALLBACK TModalDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
 void TModalDriver::Look() {
   for (TForm* f : Screen().Forms()) {
     if (!f->Modal() || !f->HandleAllocated() || !IsWindowVisible(f->Handle())) continue;
-    if (std::find(known_.begin(), known_.end(), f) != known_.end()) continue;
-    known_.push_back(f);
+    // A form freed between two looks may leave its address to the next one: the window
+    // tells them apart.
+    const TKnown id{f, f->Handle()};
+    if (std::find(known_.begin(), known_.end(), id) != known_.end()) continue;
+    known_.push_back(id);
     TSeen seen;
     seen.Caption = f->Caption();
     for (TControl* c : f->Controls()) {
@@ -66,9 +72,9 @@ void TModalDriver::Look() {
     }
   }
   // Forms that are gone (their address may be used again).
-  std::erase_if(known_, [](TForm* f) {
+  std::erase_if(known_, [](const TKnown& k) {
     const auto& forms = Screen().Forms();
-    return std::find(forms.begin(), forms.end(), f) == forms.end();
+    return std::find(forms.begin(), forms.end(), k.first) == forms.end();
   });
 }
 
@@ -128,4 +134,23 @@ std::string ProgramFolder() {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string s = path;
   return s.substr(0, s.rfind('\\') + 1);
+}
+
+void PutOnClipboard(std::initializer_list<std::pair<UINT, HANDLE>> Formats, HWND Owner) {
+  HWND owner = Owner ? Owner : CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  for (const auto& [format, handle] : Formats) {
+    SetClipboardData(format, handle);
+    EXPECT_TRUE(IsClipboardFormatAvailable(format)) << format;
+  }
+  CloseClipboard();
+  if (!Owner) DestroyWindow(owner);
+}
+
+HGLOBAL GlobalCopy(const std::vector<uint8_t>& Data) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, Data.size());
+  std::memcpy(GlobalLock(h), Data.data(), Data.size());
+  GlobalUnlock(h);
+  return h;
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bitmap.h"
@@ -46,7 +48,8 @@ private:
   void Look();
   std::deque<TAction> actions_;
   std::vector<TSeen> seen_;
-  std::vector<TForm*> known_;
+  using TKnown = std::pair<TForm*, HWND>;
+  std::vector<TKnown> known_;
   UINT_PTR timer_ = 0;
 };
 
@@ -80,6 +83,13 @@ private:
 
 // 0x00RRGGBB of a COLORREF (red in the low byte).
 inline uint32_t RgbOf(COLORREF C) { return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF); }
+
+// Empties the clipboard and puts the given formats on it (a null handle: rendered on
+// request). Owner is the window that owns them; without one a hidden window is made for the
+// call and destroyed after it.
+void PutOnClipboard(std::initializer_list<std::pair<UINT, HANDLE>> Formats, HWND Owner = nullptr);
+// A movable global memory block holding Data.
+HGLOBAL GlobalCopy(const std::vector<uint8_t>& Data);
 
 // The folder of the test program, with its trailing backslash.
 std::string ProgramFolder();

@@ -4,6 +4,7 @@
 
 #include "BitmapLoaders.h"
 #include "FileUtils.h"
+#include "LinarBitmapWin.h"
 #include "ResStringIds.h"
 #include "ResStrings.h"
 #include "ZoomView.h"
@@ -11,6 +12,16 @@
 
 int32_t SelectedPoint = 0;
 int32_t ImageWindowCount = 0;
+
+namespace {
+// Marker colours by (pair index and 3): red, purple, blue, olive.
+constexpr TColor MarkerColors[4] = {clRed, clPurple, clBlue, clOlive};
+constexpr TColor MeshHatchColor = 0x7F8000;  // red 0, green 128, blue 127
+
+bool UsableFormat(const TLinearBitmap& Image) {
+  return Image.PixelFormat() == pf8bit || Image.PixelFormat() == pf24bit;
+}
+}  // namespace
 
 TMDIChild::TMDIChild() {
   Bind("SaveDialog", SaveDialog);
@@ -126,9 +137,85 @@ void TMDIChild::RenderView() {
 }
 
 void TMDIChild::ShowView() {
-  HDC dc = GetDC(Handle());
-  BitBlt(dc, 0, 0, ViewBuffer.Width(), ViewBuffer.Height(), ViewBuffer.Canvas(), 0, 0, SRCCOPY);
-  ReleaseDC(Handle(), dc);
+  const TWindowDC dc(Handle());
+  BitBlt(dc.Get(), 0, 0, ViewBuffer.Width(), ViewBuffer.Height(), ViewBuffer.Canvas(), 0, 0, SRCCOPY);
+}
+
+void TMDIChild::PaintView(int32_t Except) {
+  RenderView();
+  if (MainForm && MainForm->MouseMode == mmTriangles) {
+    DrawTriangles();
+    Except = 0;
+  } else {
+    DrawPoints(Except);
+  }
+  bufferExcept_ = Except;
+}
+
+POINT TMDIChild::ScreenPos(int32_t X, int32_t Y) const {
+  return {ImageToClient(X, H(), Zoom), ImageToClient(Y, V(), Zoom)};
+}
+
+POINT TMDIChild::MarkerPos(int32_t Index) const {
+  const TPointPair& p = MainForm->Animation.Pair(Index);
+  return ImageNumber == 1 ? ScreenPos(p.X1, p.Y1) : ScreenPos(p.X2, p.Y2);
+}
+
+void TMDIChild::DrawMarker(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Index, bool Selected) {
+  Canvas.Pen.SetWidth(2);
+  Canvas.Pen.SetColor(MarkerColors[Index & 3]);
+  if (Selected) {
+    Canvas.Brush.SetStyle(TBrushStyle::bsSolid);
+    Canvas.Brush.SetColor(clWhite);
+    Canvas.Rectangle({X - 3, Y - 3, X + 4, Y + 4});
+    return;
+  }
+  Canvas.MoveTo(X - 3, Y - 3);
+  Canvas.LineTo(X + 3, Y + 3);
+  Canvas.MoveTo(X - 3, Y + 3);
+  Canvas.LineTo(X + 3, Y - 3);
+  Canvas.Pen.SetWidth(1);
+  Canvas.Pen.SetColor(clWhite);
+  Canvas.MoveTo(X - 2, Y - 2);
+  Canvas.LineTo(X + 3, Y + 3);
+  Canvas.MoveTo(X - 2, Y + 2);
+  Canvas.LineTo(X + 3, Y - 3);
+}
+
+void TMDIChild::DrawPoints(int32_t Except) {
+  if (!MainForm || !HasRole() || ViewBuffer.Empty()) return;
+  TCanvas canvas(ViewBuffer.Canvas());
+  for (int32_t i = 1; i <= MainForm->Animation.PointCount; ++i) {
+    if (i == Except) continue;
+    const POINT at = MarkerPos(i);
+    DrawMarker(canvas, at.x, at.y, i, i == SelectedPoint);
+  }
+}
+
+void TMDIChild::DrawPointDirect(int32_t Index, bool Selected) {
+  if (!MainForm || !HasRole()) return;
+  if (Index < 1 || Index > MainForm->Animation.PointCount) return;
+  const TWindowDC dc(Handle());
+  TCanvas canvas(dc.Get());
+  const POINT at = MarkerPos(Index);
+  DrawMarker(canvas, at.x, at.y, Index, Selected);
+}
+
+void TMDIChild::DrawTriangles() {
+  if (!MainForm || !HasRole() || ViewBuffer.Empty()) return;
+  const TAnimationDef& anim = MainForm->Animation;
+  TCanvas canvas(ViewBuffer.Canvas());
+  canvas.Pen.SetWidth(1);
+  canvas.Pen.SetColor(clBlue);
+  canvas.Brush.SetColor(MeshHatchColor);
+  canvas.Brush.SetStyle(TBrushStyle::bsDiagCross);
+  for (int32_t t = 0; t < anim.TriangleCount; ++t) {
+    const int32_t* k = anim.Triangles[t].Corner;
+    // A mesh left over from more pairs would reach into the undefined part of the block.
+    if (!std::all_of(k, k + 3, [&](int32_t i) { return i >= 1 && i <= anim.PointCount; })) continue;
+    const POINT corners[3] = {MarkerPos(k[0]), MarkerPos(k[1]), MarkerPos(k[2])};
+    canvas.Polygon(corners);
+  }
 }
 
 void TMDIChild::FormPaint(TComponent&) {
@@ -143,7 +230,7 @@ void TMDIChild::FormPaint(TComponent&) {
       }
     }
   }
-  RenderView();
+  PaintView(0);
   BitBlt(Canvas.Handle(), 0, 0, ViewBuffer.Width(), ViewBuffer.Height(), ViewBuffer.Canvas(), 0, 0, SRCCOPY);
 }
 
@@ -169,9 +256,46 @@ void TMDIChild::UpdateMouse(int32_t X, int32_t Y) {
   MouseX = ClientToImage(X, H(), Zoom);
   MouseY = ClientToImage(Y, V(), Zoom);
   if (!MainForm) return;
-  bool inside = MouseX >= 0 && MouseY >= 0 && MouseX < Image.Width() && MouseY < Image.Height();
-  MainForm->SetStatusText(1, inside ? FormatRes(SMousePosition, MouseX, MouseY) : std::string());
+  MainForm->SetStatusText(1, MouseInImage() ? FormatRes(SMousePosition, MouseX, MouseY) : std::string());
   MainForm->SetStatusText(2, FormatRes(SImageSizeKind, Image.Width(), Image.Height(), KindText));
+}
+
+bool TMDIChild::MouseInImage() const {
+  return MouseX >= 0 && MouseY >= 0 && MouseX < Image.Width() && MouseY < Image.Height();
+}
+
+void TMDIChild::ClickMarker() {
+  if (!MainForm || !MouseInImage()) return;
+  TAnimationDef& anim = MainForm->Animation;
+  SelectedPoint = FindPoint(anim, ImageNumber, MouseX, MouseY, PickRadius(Zoom));
+  if (SelectedPoint == 0) SelectedPoint = AddPoint(anim, MouseX, MouseY);
+  if (SelectedPoint != 0) {
+    // Every buffer holds the others; the selected one goes on top, where a drag moves it.
+    MainForm->RepaintAllViews(SelectedPoint);
+    MainForm->DrawPointInAllViews(SelectedPoint, true);
+    return;
+  }
+  // No marker may stay drawn as selected.
+  MainForm->RepaintAllViews(0);
+  MessageDlg(FormatRes(SPointLimitExceeded, MaxPoints), TMsgDlgType::mtWarning, MsgButtons({mbOK}), 0);
+}
+
+void TMDIChild::DragMarker(bool AllMarkers) {
+  // A selection left over from pairs since removed names no pair.
+  if (!MainForm || SelectedPoint < 1 || SelectedPoint > MainForm->Animation.PointCount) return;
+  if (Image.Width() < 1 || Image.Height() < 1) return;
+  const int32_t x = std::clamp(MouseX, 0, Image.Width() - 1), y = std::clamp(MouseY, 0, Image.Height() - 1);
+  if (AllMarkers) {
+    MovePointsTo(MainForm->Animation, SelectedPoint, ImageNumber, x, y);
+    PaintView(0);
+    ShowView();
+    return;
+  }
+  SetPoint(MainForm->Animation, SelectedPoint, ImageNumber, x, y);
+  // The buffer restores what lay under the marker only when it was drawn without it.
+  if (bufferExcept_ != SelectedPoint) PaintView(SelectedPoint);
+  ShowView();
+  DrawPointDirect(SelectedPoint, true);
 }
 
 void TMDIChild::FormMouseDown(TComponent&, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
@@ -180,6 +304,7 @@ void TMDIChild::FormMouseDown(TComponent&, TMouseButton Button, TShiftState, int
   UpdateMouse(X, Y);
   uint8_t mode = MainForm ? MainForm->MouseMode : uint8_t{mmZoom};
   if (mode == mmSetPoints) {
+    if (Button == TMouseButton::mbLeft) ClickMarker();
     if (Button == TMouseButton::mbRight) {
       DragStartX = H() + X;
       DragStartY = V() + Y;
@@ -199,9 +324,12 @@ void TMDIChild::FormMouseDown(TComponent&, TMouseButton Button, TShiftState, int
 
 void TMDIChild::FormMouseMove(TComponent&, TShiftState Shift, int32_t X, int32_t Y) {
   UpdateMouse(X, Y);
-  if (MainForm && MainForm->MouseMode == mmSetPoints && (Shift & ssRight)) {
+  if (!MainForm || MainForm->MouseMode != mmSetPoints) return;
+  if (Shift & ssRight) {
     SetScrollPosition(SB_HORZ, DragStartX - X);
     SetScrollPosition(SB_VERT, DragStartY - Y);
+  } else if (Shift & ssLeft) {
+    DragMarker((Shift & ssShift) != 0);
   }
 }
 
@@ -229,13 +357,33 @@ void TMDIChild::LoadImageFile() {
   }
   OnPaint = paint;
   if (Image.PixelFormat() == pf16bit) Image.ChangePixelFormat(pf8bit);
-  if (Image.PixelFormat() != pf8bit && Image.PixelFormat() != pf24bit) {
+  if (!UsableFormat(Image)) {
     CloseAndRelease();
     return;
   }
   // A part of a damaged file may be shown, but saving must not replace the intact file.
   HasFile = complete;
   ModifiedCount = 0;
+  UpdateImageKind();
+  RefreshImageInfo();
+  FitWindow();
+}
+
+void TMDIChild::PasteImage() {
+  bool pasted = false;
+  try {
+    pasted = PasteFromClipboard(Image);
+  } catch (...) {
+    // A damaged clipboard image leaves no empty window behind its error.
+    CloseAndRelease();
+    throw;
+  }
+  if (!pasted || !UsableFormat(Image)) {
+    CloseAndRelease();
+    return;
+  }
+  HasFile = false;
+  ModifiedCount = 1;  // closing asks to save it
   UpdateImageKind();
   RefreshImageInfo();
   FitWindow();

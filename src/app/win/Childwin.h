@@ -7,6 +7,7 @@
 
 #include "Bitmap.h"
 #include "CommonDialogs.h"
+#include "Graphics.h"
 #include "LinarBitmap.h"
 #include "win/PanelFrame.h"
 
@@ -48,8 +49,20 @@ public:
   void RenderView();
   // The view buffer onto the window.
   void ShowView();
+  // RenderView, then the mesh in the triangle view, else every marker but pair Except.
+  void PaintView(int32_t Except);
+
+  // One marker at client position (X, Y) in the colour of pair Index.
+  static void DrawMarker(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Index, bool Selected);
+  // Every marker of this window's role but pair Except (0: none) into the view buffer.
+  void DrawPoints(int32_t Except);
+  // One pair's marker straight onto the window.
+  void DrawPointDirect(int32_t Index, bool Selected);
+  void DrawTriangles();
 
   void LoadImageFile();
+  // The clipboard's image; a modified image without a file.
+  void PasteImage();
   void SaveImageAs();
   void SaveImage();
   void StoreUndo(const std::string& Description);
@@ -71,7 +84,18 @@ private:
   int32_t H() const { return HorzScrollBar().Position; }
   int32_t V() const { return VertScrollBar().Position; }
   void UpdateMouse(int32_t X, int32_t Y);
+  bool MouseInImage() const;
+  bool HasRole() const { return ImageNumber == 1 || ImageNumber == 2; }
+  // Where image position (X, Y) is drawn in the client area.
+  POINT ScreenPos(int32_t X, int32_t Y) const;
+  // This window's marker of pair Index at its screen position.
+  POINT MarkerPos(int32_t Index) const;
+  void ClickMarker();
+  void DragMarker(bool AllMarkers);
   // Closes the window and frees it once the queued messages are handled.
   void CloseAndRelease();
   bool counted_ = false;
+  // The pair whose marker the view buffer lacks (0: it holds them all), so that a drag
+  // knows whether the buffer can restore the background under the dragged marker.
+  int32_t bufferExcept_ = 0;
 };
