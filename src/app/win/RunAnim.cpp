@@ -16,7 +16,7 @@ TAnimForm* AnimForm = nullptr;
 
 namespace {
 
-// Frames have at most 100 rows per band worth a thread of their own.
+// Row bands drawn at once (the pixels do not depend on how many).
 int32_t RenderThreads() { return int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
 
 // The button-face colour as 0xRRGGBB.
