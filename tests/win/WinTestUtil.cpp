@@ -47,8 +47,11 @@ void CALLBACK TModalDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
 void TModalDriver::Look() {
   for (TForm* f : Screen().Forms()) {
     if (!f->Modal() || !f->HandleAllocated() || !IsWindowVisible(f->Handle())) continue;
-    if (std::find(known_.begin(), known_.end(), f) != known_.end()) continue;
-    known_.push_back(f);
+    // A form freed between two looks may leave its address to the next one: the window
+    // tells them apart.
+    const TKnown id{f, f->Handle()};
+    if (std::find(known_.begin(), known_.end(), id) != known_.end()) continue;
+    known_.push_back(id);
     TSeen seen;
     seen.Caption = f->Caption();
     for (TControl* c : f->Controls()) {
@@ -69,9 +72,9 @@ void TModalDriver::Look() {
     }
   }
   // Forms that are gone (their address may be used again).
-  std::erase_if(known_, [](TForm* f) {
+  std::erase_if(known_, [](const TKnown& k) {
     const auto& forms = Screen().Forms();
-    return std::find(forms.begin(), forms.end(), f) == forms.end();
+    return std::find(forms.begin(), forms.end(), k.first) == forms.end();
   });
 }
 

@@ -48,7 +48,8 @@ private:
   void Look();
   std::deque<TAction> actions_;
   std::vector<TSeen> seen_;
-  std::vector<TForm*> known_;
+  using TKnown = std::pair<TForm*, HWND>;
+  std::vector<TKnown> known_;
   UINT_PTR timer_ = 0;
 };
 

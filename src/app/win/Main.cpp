@@ -15,13 +15,17 @@
 #include "ResStringIds.h"
 #include "ResStrings.h"
 #include "Settings.h"
+#include "TrekantG.h"
 #include "VersionInfo.h"
+#include "win/AVISetup.h"
 #include "win/Childwin.h"
 #include "win/Cursors.h"
+#include "win/GlimSetupWin.h"
 #include "win/ImageDLLLoader.h"
 #include "win/LanguageSelector.h"
 #include "win/MJPEGCompressor.h"
 #include "win/PanelFrame.h"
+#include "win/RunAnim.h"
 #include "win/WMFLoader.h"
 
 TMainForm* MainForm = nullptr;
@@ -70,9 +74,8 @@ class TMainWindows : public TAnimationWindows {
 public:
   TMainWindows(TMainForm& Form, std::string Folder) : form_(Form), folder_(std::move(Folder)) {}
   std::string ImageFileName(int32_t Role) override {
-    for (TForm* f : form_.MDIChildren())
-      if (auto* c = dynamic_cast<TMDIChild*>(f); c && c->ImageNumber == Role) return c->FileName;
-    return {};
+    TMDIChild* child = form_.ImageWindowWithRole(Role);
+    return child ? child->FileName : std::string();
   }
   bool CloseImageWindows() override {
     std::vector<TForm*> children = form_.MDIChildren();
@@ -120,6 +123,9 @@ int RunProgram() {
     };
     ProgramCommandLine = JoinCommandLineParams();
     Application().CreateForm<TMainForm>();
+    Application().CreateForm<TSetupForm>();
+    Application().CreateForm<TAnimForm>();
+    Application().CreateForm<TAVISetupForm>();
     Application().Run();
   } catch (const std::exception& e) {
     if (VclStarted())
@@ -149,6 +155,41 @@ TMainForm::TMainForm() {
   Bind("ImageOpenItemClick", &TMainForm::ImageOpenItemClick);
   Bind("EditUndoItemClick", &TMainForm::EditUndoItemClick);
   Bind("EditRedoItemClick", &TMainForm::EditRedoItemClick);
+  // Modes, points, animation and project commands.
+  Bind("ToolBar", ToolBar);
+  Bind("ActionOpenAnimation", ActionOpenAnimation);
+  Bind("ActionSaveAnimation", ActionSaveAnimation);
+  Bind("ActionLoadImage", ActionLoadImage);
+  Bind("ActionScan", ActionScan);
+  Bind("AccommodateImagesAction", AccommodateImagesAction);
+  Bind("AutoAccommodateAction", AutoAccommodateAction);
+  Bind("PointSetModeAction", PointSetModeAction);
+  Bind("ZoomModeAction", ZoomModeAction);
+  Bind("TriangleModeAction", TriangleModeAction);
+  Bind("RunAction", RunAction);
+  Bind("TestAction", TestAction);
+  Bind("SetupAction", SetupAction);
+  Bind("New1", New1);
+  Bind("FileSaveAsItem", FileSaveAsItem);
+  Bind("Removeallpoints1", Removeallpoints1);
+  Bind("AddCornerPointsItem", AddCornerPointsItem);
+  Bind("Switchimages1", Switchimages1);
+  Bind("Image1", Image1);
+  Bind("SaveFrames1", SaveFrames1);
+  Bind("OpenAnimDialog", OpenAnimDialog);
+  Bind("SaveAnimDialog", SaveAnimDialog);
+  Bind("mmPointBtnClick", &TMainForm::mmPointBtnClick);
+  Bind("mmZoomBtnClick", &TMainForm::mmZoomBtnClick);
+  Bind("mmVisTrekantBtnClick", &TMainForm::mmVisTrekantBtnClick);
+  Bind("RunClick", &TMainForm::RunClick);
+  Bind("SetupClick", &TMainForm::SetupClick);
+  Bind("New1Click", &TMainForm::New1Click);
+  Bind("Removeallpoints1Click", &TMainForm::Removeallpoints1Click);
+  Bind("AddCornerPointsItemClick", &TMainForm::AddCornerPointsItemClick);
+  Bind("Switchimages1Click", &TMainForm::Switchimages1Click);
+  Bind("OpenBtnClick", &TMainForm::OpenBtnClick);
+  Bind("FileSaveItemClick", &TMainForm::FileSaveItemClick);
+  Bind("FileSaveAsItemClick", &TMainForm::FileSaveAsItemClick);
   Bind("ReloadImageItem", ReloadImageItem);
   Bind("Deletepoint1", Deletepoint1);
   Bind("Deletepoint1Click", &TMainForm::Deletepoint1Click);
@@ -170,7 +211,7 @@ void TMainForm::FormCreate(TComponent&) {
   ImageWindowCount = 0;
   UndoList = std::make_unique<TUndoList>();
   SetAnimationFileName("");
-  SetMouseMode(mmZoom);
+  mmZoomBtnClick(*this);
   SetProgressCallback([this](int Percent) { ShowProgress(Percent); });
   TileMode = TTileMode::tbVertical;
   AnimPath = ImagePath = ProgramDirectory;
@@ -189,7 +230,7 @@ void TMainForm::FormCreate(TComponent&) {
 void TMainForm::FormShow(TComponent&) {
   _controlfp(_PC_53, _MCW_PC);
   DragAcceptFiles(Handle(), TRUE);
-  SetMouseMode(mmZoom);
+  mmZoomBtnClick(*this);
   const std::string params = CommandLine;
   if (params.empty()) {
     OfferCornerPoints = true;
@@ -198,9 +239,11 @@ void TMainForm::FormShow(TComponent&) {
   FormResize(*this);
   if (params == "*") {
     ShowLanguageSelector(false);
+    // The file-type registration window, in its first-run form, comes here once it exists.
     OfferCornerPoints = true;
   } else {
     OpenAnimation(params);
+    UpdateMenus();
   }
 }
 
@@ -226,7 +269,7 @@ void TMainForm::FormResize(TComponent&) {
   for (size_t i = 1; i < StatusBar->PanelCount(); ++i) others += StatusBar->Panels(i).Width();
   StatusBar->Panels(0).SetWidth(std::max(120, ClientWidth() - others));
   MaxChildWidth = ClientWidth();
-  MaxChildHeight = ClientHeight() - StatusBar->Height();
+  MaxChildHeight = ClientHeight() - ToolBar->Height() - StatusBar->Height();
 }
 
 void TMainForm::WndProc(TMessage& M) {
@@ -361,6 +404,14 @@ void TMainForm::ClearUndo() {
 
 void TMainForm::UpdateMenus() {
   TMDIChild* active = ActiveImageWindow();
+  const bool any = ImageWindowCount >= 1, two = ImageWindowCount > 1;
+  for (TMenuItem* item : {Deletepoint1, AddCornerPointsItem, Image1, Window1}) item->SetEnabled(any);
+  for (TAction* action : {PointSetModeAction, ZoomModeAction}) action->SetEnabled(any);
+  Switchimages1->SetEnabled(two);
+  SaveFrames1->SetEnabled(two);
+  for (TAction* action : {RunAction, TestAction, TriangleModeAction}) action->SetEnabled(two);
+  // The scanner and the two alignment windows are not part of the program yet.
+  for (TAction* action : {ActionScan, AccommodateImagesAction, AutoAccommodateAction}) action->SetEnabled(false);
   if (active)
     active->UpdateColorMenus();
   else {
@@ -368,7 +419,6 @@ void TMainForm::UpdateMenus() {
     Color24Item->SetEnabled(false);
   }
   ReloadImageItem->SetEnabled(active && active->HasFile);
-  Deletepoint1->SetEnabled(ImageWindowCount > 0);
   UpdateUndoCaptions();
 }
 
@@ -380,8 +430,302 @@ void TMainForm::SetAnimationFileName(const std::string& FileName) {
 
 void TMainForm::SetMouseMode(uint8_t Mode) {
   MouseMode = Mode;
-  ChildCursor = Mode == mmSetPoints ? int32_t{crDefault} : int32_t{crZoom};
-  for (TForm* f : MDIChildren()) f->Cursor = ChildCursor;
+  PointSetModeAction->SetChecked(Mode == mmSetPoints);
+  ZoomModeAction->SetChecked(Mode == mmZoom);
+  TriangleModeAction->SetChecked(Mode == mmTriangles);
+  SetChildCursors(Mode == mmSetPoints ? int32_t{crDefault} : int32_t{crZoom});
+}
+
+void TMainForm::SetChildCursors(int32_t Cursor) {
+  ChildCursor = Cursor;
+  for (TMDIChild* child : ImageWindows()) child->Cursor = Cursor;
+}
+
+// Modes, points, animation and project commands.
+
+namespace {
+
+// Panel 0 shows a busy text while the object lives.
+class TBusyStatus {
+public:
+  TBusyStatus(TMainForm& Form, const std::string& Text) : form_(Form) { form_.SetStatusText(0, Text); }
+  ~TBusyStatus() { form_.SetStatusText(0, ""); }
+  TBusyStatus(const TBusyStatus&) = delete;
+  TBusyStatus& operator=(const TBusyStatus&) = delete;
+
+private:
+  TMainForm& form_;
+};
+
+// One role's markers checked against one window's image before the mesh is built.
+struct TOutsideCheck {
+  TMDIChild* Window;
+  int32_t Role;
+};
+
+// A morph checks each window against its own markers; a warp has one image, on which the
+// pairs' positions for both roles must lie. Types 4 and 5 are warps too.
+std::vector<TOutsideCheck> OutsideChecks(TMainForm& Form) {
+  std::vector<TOutsideCheck> checks;
+  int32_t warpRole = 0;
+  switch (Form.Animation.AnimationType) {
+    case atMorph12:
+    case atMorph21:
+      for (TMDIChild* child : Form.ImageWindows()) checks.push_back({child, child->ImageNumber});
+      return checks;
+    case atWarp11:
+    case atWarp11Back: warpRole = 1; break;
+    case atWarp22:
+    case atWarp22Back: warpRole = 2; break;
+    default: return checks;
+  }
+  if (TMDIChild* child = Form.ImageWindowWithRole(warpRole)) checks = {{child, 1}, {child, 2}};
+  return checks;
+}
+
+int32_t FirstPointOutside(TMainForm& Form, const std::vector<TOutsideCheck>& Checks) {
+  for (const TOutsideCheck& c : Checks)
+    if (int32_t index = Form.FindPointOutsideImage(c.Window->Image, c.Role)) return index;
+  return 0;
+}
+
+bool Outside(const TPointPair& P, int32_t Role, const TLinearBitmap& Image) {
+  int32_t x = Role == 1 ? P.X1 : P.X2, y = Role == 1 ? P.Y1 : P.Y2;
+  return x < 0 || y < 0 || x >= Image.Width() || y >= Image.Height();
+}
+
+std::string WithoutAmpersand(std::string Caption) {
+  if (size_t amp = Caption.find('&'); amp != std::string::npos) Caption.erase(amp, 1);
+  return Caption;
+}
+
+bool Confirmed(const std::string& Question, TMsgDlgType Type) {
+  return MessageDlg(Question, Type, MsgButtons({mbYes, mbNo}), 0) == mrYes;
+}
+
+}  // namespace
+
+std::vector<TMDIChild*> TMainForm::ImageWindows() {
+  std::vector<TMDIChild*> list;
+  for (TForm* f : MDIChildren())
+    if (auto* child = dynamic_cast<TMDIChild*>(f)) list.push_back(child);
+  return list;
+}
+
+TMDIChild* TMainForm::ImageWindowWithRole(int32_t Role) {
+  for (TMDIChild* child : ImageWindows())
+    if (child->ImageNumber == Role) return child;
+  return nullptr;
+}
+
+int32_t TMainForm::FindPointOutsideImage(const TLinearBitmap& Image, int32_t Role) {
+  if (Role != 1 && Role != 2) return 0;
+  for (int32_t k = 1; k <= Animation.PointCount; ++k)
+    if (Outside(Animation.Pair(k), Role, Image)) return k;
+  return 0;
+}
+
+void TMainForm::RemovePointsOutsideImage(const TLinearBitmap& Image, int32_t Role) {
+  if (Role != 1 && Role != 2) return;
+  // From the last down: the pair moved into a hole has been checked already.
+  for (int32_t k = Animation.PointCount; k >= 1; --k)
+    if (Outside(Animation.Pair(k), Role, Image)) DeletePoint(Animation, k);
+}
+
+void TMainForm::AddPointIfNew(int32_t X, int32_t Y) {
+  if (FindPoint(Animation, 1, X, Y, 0) == 0 && FindPoint(Animation, 2, X, Y, 0) == 0) AddPoint(Animation, X, Y);
+}
+
+void TMainForm::ChangeMode(uint8_t Mode) {
+  const bool wasTriangles = MouseMode == mmTriangles;
+  SetMouseMode(Mode);
+  if (wasTriangles) RepaintAllViews(0);
+  const TShortCut f7 = MakeShortCut(VK_F7, 0);
+  (Mode == mmSetPoints ? PointSetModeAction : ZoomModeAction)->SetShortCut(scNone);
+  (Mode == mmSetPoints ? ZoomModeAction : PointSetModeAction)->SetShortCut(f7);
+}
+
+void TMainForm::mmPointBtnClick(TComponent&) { ChangeMode(mmSetPoints); }
+
+void TMainForm::mmZoomBtnClick(TComponent&) { ChangeMode(mmZoom); }
+
+void TMainForm::PairsChanged() {
+  if (MouseMode == mmTriangles)
+    ChangeMode(mmZoom);
+  else
+    RepaintAllViews(0);
+}
+
+void TMainForm::mmVisTrekantBtnClick(TComponent&) {
+  if (MouseMode == mmTriangles || Animation.PointCount < 3) return;
+  ConnectPoints();
+}
+
+void TMainForm::ConnectPoints() {
+  TBusyStatus busy(*this, FormatRes(SConnectingPoints, Animation.PointCount));
+  const std::vector<TOutsideCheck> checks = OutsideChecks(*this);
+  int32_t result = FirstPointOutside(*this, checks);
+  if (result != 0 && Confirmed(LoadResString(SPointOutsideImage), TMsgDlgType::mtWarning)) {
+    for (const TOutsideCheck& c : checks) RemovePointsOutsideImage(c.Window->Image, c.Role);
+    result = 0;
+  }
+  if (result == 0) {
+    result = Triangulate(Animation.Points.get(), Animation.PointCount, Animation.Triangles.get(),
+                         Animation.TriangleCount);
+    if (result != 0) MessageDlg(LoadResString(SCrossingLines), TMsgDlgType::mtError, MsgButtons({mbOK}), 0);
+  }
+  if (result == 0) {
+    SetMouseMode(mmTriangles);
+    SelectedPoint = 0;
+  } else if (result <= Animation.PointCount) {
+    SelectedPoint = result;
+  }
+  RepaintAllViews(0);
+}
+
+TMainForm::TRunImages TMainForm::ChooseRunImages() {
+  // The conversion is undone like the window's own 24-bit command.
+  const std::string undo = Color24Item->Caption();
+  int32_t warpRole = 0;
+  switch (Animation.AnimationType) {
+    case atMorph12:
+    case atMorph21: {
+      TMDIChild* a = ImageWindowWithRole(1);
+      TMDIChild* b = ImageWindowWithRole(2);
+      if (ImageWindows().size() != 2 || !a || !b) return {};
+      // The renderer mixes two images of one kind; a palette image only as 24 bits.
+      if (a->ImageKind != b->ImageKind || a->ImageKind == 1 || b->ImageKind == 1) {
+        a->ConvertTo24Bit(undo);
+        b->ConvertTo24Bit(undo);
+        UpdateMenus();
+      }
+      return {&a->Image, &b->Image};
+    }
+    case atWarp11:
+    case atWarp11Back: warpRole = 1; break;
+    case atWarp22:
+    case atWarp22Back: warpRole = 2; break;
+    default: return {};
+  }
+  TMDIChild* w = ImageWindowWithRole(warpRole);
+  if (!w) return {};
+  if (w->ImageKind == 1) {
+    w->ConvertTo24Bit(undo);
+    UpdateMenus();
+  }
+  return {&w->Image, &w->Image};
+}
+
+TMainForm::TRunArguments TMainForm::PrepareRun(TComponent& Sender) {
+  TRunArguments run;
+  run.NotTest = &Sender != TestAction;
+  run.SaveFrames = &Sender == SaveFrames1;
+  if (OfferCornerPoints) {
+    OfferCornerPoints = false;
+    if (FindPoint(Animation, 1, 0, 0, 0) == 0 &&
+        Confirmed(WithoutAmpersand(AddCornerPointsItem->Caption()), TMsgDlgType::mtConfirmation))
+      AddCornerPointsItemClick(Sender);
+  }
+  // The images may have moved under a finished mesh (rotated, reloaded, undone, replaced):
+  // the renderer gets no pair outside its image, so such a mesh is built again.
+  if (MouseMode == mmTriangles && FirstPointOutside(*this, OutsideChecks(*this)) != 0) ChangeMode(mmZoom);
+  if (MouseMode != mmTriangles) {
+    mmVisTrekantBtnClick(Sender);
+    if (MouseMode != mmTriangles) return run;
+  }
+  static_cast<TRunImages&>(run) = ChooseRunImages();
+  return run;
+}
+
+void TMainForm::RunClick(TComponent& Sender) {
+  TRunArguments run = PrepareRun(Sender);
+  if (run.Image1 && run.Image2 && AnimForm)
+    AnimForm->RunAnimation(Animation, *run.Image1, *run.Image2, run.NotTest, run.SaveFrames);
+}
+
+void TMainForm::SetupClick(TComponent&) {
+  if (SetupForm) SetupForm->Execute(Animation);
+}
+
+void TMainForm::New1Click(TComponent& Sender) {
+  Removeallpoints1Click(Sender);
+  if (Animation.PointCount != 0) return;
+  SelectedPoint = 0;
+  Animation.AnimationType = atMorph12;
+  Animation.Antialiasing = false;
+  SetAnimationFileName("");
+}
+
+void TMainForm::Removeallpoints1Click(TComponent&) {
+  if (Animation.PointCount == 0 || !Confirmed(LoadResString(SRemoveAllPoints), TMsgDlgType::mtConfirmation)) return;
+  Animation.PointCount = 0;
+  SelectedPoint = 0;
+  PairsChanged();
+  OfferCornerPoints = true;
+}
+
+void TMainForm::AddCornerPointsItemClick(TComponent&) {
+  TMDIChild* active = ActiveImageWindow();
+  if (!active) return;
+  const int32_t w = active->Image.Width(), h = active->Image.Height();
+  AddPointIfNew(0, 0);
+  AddPointIfNew(w - 1, 0);
+  AddPointIfNew(0, h - 1);
+  AddPointIfNew(w - 1, h - 1);
+  PairsChanged();
+}
+
+void TMainForm::Switchimages1Click(TComponent&) {
+  std::vector<TMDIChild*> windows = ImageWindows();
+  if (windows.size() < 2) return;
+  SwapPointImages(Animation);
+  for (TMDIChild* child : windows) {
+    child->ImageNumber = 3 - child->ImageNumber;
+    child->UpdateCaption();
+  }
+}
+
+void TMainForm::OpenBtnClick(TComponent&) {
+  OpenAnimDialog->InitialDir = AnimPath;
+  if (OpenAnimDialog->Execute()) OpenAnimation(OpenAnimDialog->FileName);
+  UpdateMenus();
+}
+
+void TMainForm::FileSaveItemClick(TComponent&) {
+  if (AnimFileName.empty()) {
+    SaveAnimationAs();
+    return;
+  }
+  if (ConfirmProjectImages()) SaveProject(AnimFileName);
+}
+
+void TMainForm::FileSaveAsItemClick(TComponent&) { SaveAnimationAs(); }
+
+void TMainForm::SaveAnimationAs() {
+  if (!ConfirmProjectImages()) return;
+  SaveAnimDialog->InitialDir = AnimPath;
+  if (!SaveAnimDialog->Execute()) return;
+  const std::string name = SaveAnimDialog->FileName;
+  AnimPath = ExtractFilePath(name);
+  SetAnimationFileName(name);
+  SaveProject(name);
+}
+
+bool TMainForm::ConfirmProjectImages() {
+  // A pasted or scanned image has only a made-up name, which the project could not open.
+  for (int32_t role : {1, 2}) {
+    TMDIChild* child = ImageWindowWithRole(role);
+    if (child && !child->HasFile &&
+        !Confirmed(FormatRes(SImageWithoutFile, child->FileName), TMsgDlgType::mtWarning))
+      return false;
+  }
+  return true;
+}
+
+void TMainForm::SaveProject(const std::string& FileName) {
+  TBusyStatus busy(*this, LoadResString(SSaving));
+  TMainWindows windows(*this, AnimPath);
+  SaveAnimation(Animation, FileName, windows);
 }
 
 void TMainForm::EditUndoItemClick(TComponent&) {
@@ -405,16 +749,14 @@ void TMainForm::EditRedoItemClick(TComponent&) {
 // Marker editing, paste and reload -----------------------------------------------------------
 
 void TMainForm::RepaintAllViews(int32_t Except) {
-  for (TForm* f : MDIChildren())
-    if (auto* c = dynamic_cast<TMDIChild*>(f)) {
-      c->PaintView(Except);
-      c->ShowView();
-    }
+  for (TMDIChild* child : ImageWindows()) {
+    child->PaintView(Except);
+    child->ShowView();
+  }
 }
 
 void TMainForm::DrawPointInAllViews(int32_t Index, bool Selected) {
-  for (TForm* f : MDIChildren())
-    if (auto* c = dynamic_cast<TMDIChild*>(f)) c->DrawPointDirect(Index, Selected);
+  for (TMDIChild* child : ImageWindows()) child->DrawPointDirect(Index, Selected);
 }
 
 void TMainForm::Deletepoint1Click(TComponent&) {

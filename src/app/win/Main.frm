@@ -39,15 +39,169 @@ object MainForm: TMainForm
       Enabled = False
       OnExecute = EditRedoItemClick
     end
+    # Project, image files, modes and animation commands.
+    object ActionOpenAnimation: TAction
+      Caption = "Open animation..."
+      Hint = "Open animation"
+      ShortCut = "Ctrl+O"
+      SecondaryShortCuts = "F3"
+      OnExecute = OpenBtnClick
+    end
+    object ActionSaveAnimation: TAction
+      Caption = "Save animation"
+      Hint = "Save animation"
+      ShortCut = "Ctrl+S"
+      SecondaryShortCuts = "F2"
+      OnExecute = FileSaveItemClick
+    end
+    object ActionLoadImage: TAction
+      Caption = "Open image..."
+      Hint = "Load image file"
+      ShortCut = "F4"
+      OnExecute = ImageOpenItemClick
+    end
+    object ActionScan: TAction
+      Caption = "Acquire image..."
+      Hint = "Acquire image"
+      Enabled = False
+    end
+    object AccommodateImagesAction: TAction
+      Caption = "Accommodate images..."
+      Hint = "Accommodate images"
+      ShortCut = "Ctrl+A"
+      Enabled = False
+    end
+    object AutoAccommodateAction: TAction
+      Caption = "Auto accommodate..."
+      Enabled = False
+    end
+    object PointSetModeAction: TAction
+      Caption = "Add/move points"
+      Hint = "Add/move points"
+      OnExecute = mmPointBtnClick
+    end
+    object ZoomModeAction: TAction
+      Caption = "Zoom in/out"
+      Hint = "Zoom in/out"
+      OnExecute = mmZoomBtnClick
+    end
+    object TriangleModeAction: TAction
+      Caption = "Connect points"
+      Hint = "Connect points"
+      OnExecute = mmVisTrekantBtnClick
+    end
+    object RunAction: TAction
+      Caption = "Run..."
+      Hint = "Run animation"
+      ShortCut = "F9"
+      OnExecute = RunClick
+    end
+    object TestAction: TAction
+      Caption = "Test..."
+      Hint = "Step single frames"
+      ShortCut = "F8"
+      OnExecute = RunClick
+    end
+    object SetupAction: TAction
+      Caption = "Animation setup..."
+      Hint = "Animation setup"
+      OnExecute = SetupClick
+    end
+  end
+  object ToolImages: TImageList
+    Width = 16
+    Height = 16
+    Bitmap = "TOOLGLYPHS"
+  end
+  object ToolBar: TToolBar
+    Align = alTop
+    Height = 26
+    Flat = True
+    Images = ToolImages
+    ShowHint = True
+    object OpenAnimationBtn: TToolButton
+      Action = ActionOpenAnimation
+      ImageIndex = 0
+    end
+    object SaveAnimationBtn: TToolButton
+      Action = ActionSaveAnimation
+      ImageIndex = 1
+    end
+    object ToolSep1: TToolButton
+      Style = tbsSeparator
+    end
+    object OpenImageBtn: TToolButton
+      Action = ActionLoadImage
+      ImageIndex = 2
+    end
+    object ScanBtn: TToolButton
+      Action = ActionScan
+      ImageIndex = 3
+    end
+    object ToolSep2: TToolButton
+      Style = tbsSeparator
+    end
+    object AccommodateBtn: TToolButton
+      Action = AccommodateImagesAction
+      ImageIndex = 4
+    end
+    object ToolSep3: TToolButton
+      Style = tbsSeparator
+    end
+    object mmPointBtn: TToolButton
+      Action = PointSetModeAction
+      ImageIndex = 5
+    end
+    object mmZoomBtn: TToolButton
+      Action = ZoomModeAction
+      ImageIndex = 6
+    end
+    object mmVisTrekantBtn: TToolButton
+      Action = TriangleModeAction
+      ImageIndex = 7
+    end
+    object ToolSep4: TToolButton
+      Style = tbsSeparator
+    end
+    object RunBtn: TToolButton
+      Action = RunAction
+      ImageIndex = 8
+    end
+    object TestBtn: TToolButton
+      Action = TestAction
+      ImageIndex = 9
+    end
+    object SetupBtn: TToolButton
+      Action = SetupAction
+      ImageIndex = 10
+    end
   end
   object MainMenu: TMainMenu
     object File1: TMenuItem
       Caption = "&File"
+      object New1: TMenuItem
+        Caption = "&New"
+        OnClick = New1Click
+      end
+      object FileOpenItem: TMenuItem
+        Action = ActionOpenAnimation
+      end
+      object FileSaveItem: TMenuItem
+        Action = ActionSaveAnimation
+      end
+      object FileSaveAsItem: TMenuItem
+        Caption = "Save &as..."
+        ShortCut = "F12"
+        OnClick = FileSaveAsItemClick
+      end
+      object N2: TMenuItem
+        Caption = "-"
+      end
       object ImageOpenItem: TMenuItem
-        Caption = "Open image..."
-        Hint = "Load image file"
-        ShortCut = "F4"
-        OnClick = ImageOpenItemClick
+        Action = ActionLoadImage
+      end
+      object AcquireImageItem: TMenuItem
+        Action = ActionScan
       end
       object ReloadImageItem: TMenuItem
         Caption = "&Reload image"
@@ -87,15 +241,67 @@ object MainForm: TMainForm
         Caption = "&24 bit color"
         Enabled = False
       end
+      object N4: TMenuItem
+        Caption = "-"
+      end
+      object Accommodateimages1: TMenuItem
+        Action = AccommodateImagesAction
+      end
+      object AutoAccommodateItem: TMenuItem
+        Action = AutoAccommodateAction
+      end
     end
     object Animation1: TMenuItem
       Caption = "&Animation"
+      object RunItem: TMenuItem
+        Action = RunAction
+      end
+      object TestItem: TMenuItem
+        Action = TestAction
+      end
+      object SaveFrames1: TMenuItem
+        Caption = "Save as &video..."
+        OnClick = RunClick
+      end
+      object N5: TMenuItem
+        Caption = "-"
+      end
+      object SetupItem: TMenuItem
+        Action = SetupAction
+      end
+      object N6: TMenuItem
+        Caption = "-"
+      end
+      object PointModeItem: TMenuItem
+        Action = PointSetModeAction
+      end
+      object ZoomModeItem: TMenuItem
+        Action = ZoomModeAction
+      end
+      object TriangleModeItem: TMenuItem
+        Action = TriangleModeAction
+      end
+      object N7: TMenuItem
+        Caption = "-"
+      end
       object Deletepoint1: TMenuItem
         Caption = "&Remove point"
         Hint = "Remove selected point"
         ShortCut = "Del"
         Enabled = False
         OnClick = Deletepoint1Click
+      end
+      object Removeallpoints1: TMenuItem
+        Caption = "Remove &all points"
+        OnClick = Removeallpoints1Click
+      end
+      object AddCornerPointsItem: TMenuItem
+        Caption = "Add &corner points"
+        OnClick = AddCornerPointsItemClick
+      end
+      object Switchimages1: TMenuItem
+        Caption = "&Swap images"
+        OnClick = Switchimages1Click
       end
     end
     object Window1: TMenuItem
@@ -105,5 +311,16 @@ object MainForm: TMainForm
   object OpenImageDialog: TOpenDialog
     Title = "Open image"
     Options = [ofHideReadOnly, ofAllowMultiSelect, ofPathMustExist, ofFileMustExist, ofEnableSizing]
+  end
+  object OpenAnimDialog: TOpenDialog
+    Title = "Open animation"
+    Filter = "Animations (*.glm)|*.glm"
+    Options = [ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing]
+  end
+  object SaveAnimDialog: TSaveDialog
+    Title = "Save animation"
+    Filter = "Animations (*.glm)|*.glm"
+    DefaultExt = "glm"
+    Options = [ofHideReadOnly, ofOverwritePrompt, ofEnableSizing]
   end
 end

@@ -16,6 +16,7 @@
 #include "UndoList.h"
 #include "win/StyleFormWin.h"
 
+class TLinearBitmap;
 class TMDIChild;
 
 // Mouse modes of the image windows.
@@ -37,6 +38,30 @@ public:
   TMenuItem* Color24Item = nullptr;
   TMenuItem* ReloadImageItem = nullptr;
   TMenuItem* Deletepoint1 = nullptr;
+
+  // Modes, points, animation and project commands.
+  TToolBar* ToolBar = nullptr;
+  TAction* ActionOpenAnimation = nullptr;
+  TAction* ActionSaveAnimation = nullptr;
+  TAction* ActionLoadImage = nullptr;
+  TAction* ActionScan = nullptr;
+  TAction* AccommodateImagesAction = nullptr;
+  TAction* AutoAccommodateAction = nullptr;
+  TAction* PointSetModeAction = nullptr;
+  TAction* ZoomModeAction = nullptr;
+  TAction* TriangleModeAction = nullptr;
+  TAction* RunAction = nullptr;
+  TAction* TestAction = nullptr;
+  TAction* SetupAction = nullptr;
+  TMenuItem* New1 = nullptr;
+  TMenuItem* FileSaveAsItem = nullptr;
+  TMenuItem* Removeallpoints1 = nullptr;
+  TMenuItem* AddCornerPointsItem = nullptr;
+  TMenuItem* Switchimages1 = nullptr;
+  TMenuItem* Image1 = nullptr;
+  TMenuItem* SaveFrames1 = nullptr;
+  TOpenDialog* OpenAnimDialog = nullptr;
+  TSaveDialog* SaveAnimDialog = nullptr;
 
   TAnimationDef Animation;
   std::string AnimFileName;
@@ -92,6 +117,52 @@ public:
   void EditUndoItemClick(TComponent& Sender);
   void EditRedoItemClick(TComponent& Sender);
 
+  // Modes, points, animation and project commands.
+
+  // The image windows in window order.
+  std::vector<TMDIChild*> ImageWindows();
+  // The first image window, in window order, with role Role; none when there is none.
+  TMDIChild* ImageWindowWithRole(int32_t Role);
+  // The cursor of the image windows, also for those made later.
+  void SetChildCursors(int32_t Cursor);
+  // The lowest pair whose marker for Role lies outside Image; 0 when none does.
+  int32_t FindPointOutsideImage(const TLinearBitmap& Image, int32_t Role);
+  // Deletes every pair whose marker for Role lies outside Image.
+  void RemovePointsOutsideImage(const TLinearBitmap& Image, int32_t Role);
+  // A pair at (X, Y) in both images, unless one sits exactly there in either image.
+  void AddPointIfNew(int32_t X, int32_t Y);
+
+  // The two sides a run plays; none when a window it needs is not open.
+  struct TRunImages {
+    TLinearBitmap* Image1 = nullptr;
+    TLinearBitmap* Image2 = nullptr;
+  };
+  // The images for the record's type, after converting them to 24 bits as the type needs
+  // (an undo step only for the active window, whose history it is).
+  TRunImages ChooseRunImages();
+  // What RunClick hands the animation window.
+  struct TRunArguments : TRunImages {
+    bool NotTest = true;
+    bool SaveFrames = false;
+  };
+  // Everything a run does before the animation window: the corner-point offer, the mesh
+  // (built again when a pair lies outside its image), the images. No images when the run
+  // ends there. Sender is the command: the Test action, the video item or Run.
+  TRunArguments PrepareRun(TComponent& Sender);
+
+  void mmPointBtnClick(TComponent& Sender);
+  void mmZoomBtnClick(TComponent& Sender);
+  void mmVisTrekantBtnClick(TComponent& Sender);
+  void RunClick(TComponent& Sender);
+  void SetupClick(TComponent& Sender);
+  void New1Click(TComponent& Sender);
+  void Removeallpoints1Click(TComponent& Sender);
+  void AddCornerPointsItemClick(TComponent& Sender);
+  void Switchimages1Click(TComponent& Sender);
+  void OpenBtnClick(TComponent& Sender);
+  void FileSaveItemClick(TComponent& Sender);
+  void FileSaveAsItemClick(TComponent& Sender);
+
   // Marker editing, paste and reload.
   // Every image window's view rendered again with every marker but pair Except (0: none),
   // or with the mesh in the triangle view, and shown.
@@ -100,6 +171,17 @@ public:
   void Deletepoint1Click(TComponent& Sender);
   void Paste1Click(TComponent& Sender);
   void ReloadImageClick(TComponent& Sender);
+
+private:
+  // Point or zoom mode, with F7 on the other one's action.
+  void ChangeMode(uint8_t Mode);
+  // After the pairs changed in bulk: out of the triangle view, every window redrawn.
+  void PairsChanged();
+  void ConnectPoints();
+  // False when an image of the project has no file and the user keeps the project unsaved.
+  bool ConfirmProjectImages();
+  void SaveAnimationAs();
+  void SaveProject(const std::string& FileName);
 };
 
 // The main window while it exists.
