@@ -49,3 +49,16 @@ else()
 endif()
 add_test(NAME glim_tests COMMAND glim_tests --gtest_color=no)
 set_tests_properties(glim_tests PROPERTIES TIMEOUT 1200)
+
+if(WIN32)
+  # Videos that the Windows tests write for ffprobe, the independent reader, which runs on
+  # the host after them: a Wine process can start a Unix program but neither wait for it nor
+  # read its output. The folder is emptied first, so only this run's files are checked.
+  set(GLIM_AVI_PROBE_DIR ${CMAKE_BINARY_DIR}/avi-probe)
+  target_compile_definitions(glim_tests PRIVATE GLIM_AVI_PROBE_DIR="Z:${GLIM_AVI_PROBE_DIR}")
+  add_test(NAME avi_probe_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${GLIM_AVI_PROBE_DIR})
+  add_test(NAME avi_files_read_back COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/CheckAVIFiles.sh ${GLIM_AVI_PROBE_DIR})
+  set_tests_properties(avi_probe_clean PROPERTIES FIXTURES_SETUP AVIProbeClean)
+  set_tests_properties(glim_tests PROPERTIES FIXTURES_REQUIRED AVIProbeClean FIXTURES_SETUP AVIProbeFiles)
+  set_tests_properties(avi_files_read_back PROPERTIES FIXTURES_REQUIRED AVIProbeFiles)
+endif()

@@ -2,16 +2,37 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
 
 #include "ResStrings.h"
 
-TExportTarget ChooseExportTarget(std::string_view FileName, int32_t FilterIndex) {
-  TExportTarget t;
+namespace {
+
+// The last dot of the file-name part, or npos. A dot in a folder name is not an extension:
+// numbered files would go outside the folder.
+size_t ExtensionDot(std::string_view FileName) {
   const size_t dot = FileName.rfind('.');
   const size_t sep = FileName.find_last_of("\\:");
-  // A dot in a folder name is not an extension: numbered files would go outside the folder.
-  if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep)) return t;
+  return sep != std::string_view::npos && dot != std::string_view::npos && dot < sep ? std::string_view::npos : dot;
+}
+
+}  // namespace
+
+TExportTarget NumberedExportTarget(std::string_view FileName) {
+  TExportTarget t;
+  const size_t dot = ExtensionDot(FileName);
+  if (dot == std::string_view::npos) return t;
+  t.Kind = TExportKind::NumberedFiles;
+  t.BaseName = FileName.substr(0, dot);
+  t.FrameExt = FileName.substr(dot, 4);
+  return t;
+}
+
+TExportTarget ChooseExportTarget(std::string_view FileName, int32_t FilterIndex) {
+  TExportTarget t;
+  const size_t dot = ExtensionDot(FileName);
+  if (dot == std::string_view::npos) return t;
   if (FilterIndex == 1) {
     t.Kind = TExportKind::Video;
     return t;
@@ -22,10 +43,7 @@ TExportTarget ChooseExportTarget(std::string_view FileName, int32_t FilterIndex)
     t.Kind = TExportKind::Gif;
     return t;
   }
-  t.Kind = TExportKind::NumberedFiles;
-  t.BaseName = FileName.substr(0, dot);
-  t.FrameExt = FileName.substr(dot, 4);
-  return t;
+  return NumberedExportTarget(FileName);
 }
 
 std::string ZeroPaddedNumber(int32_t N, int32_t Max) {
@@ -41,6 +59,19 @@ std::string NumberedFrameName(const TExportTarget& Target, int32_t N, int32_t La
 
 int32_t ExportFrameCount(int32_t Frames, bool MakeLoop) {
   return MakeLoop ? int32_t(std::min<int64_t>(2 * int64_t{Frames} - 2, INT32_MAX)) : Frames;
+}
+
+bool ParseFrameRate(std::string_view Text, int32_t& Rate) {
+  if (Text.empty()) return false;
+  int64_t v = 0;
+  for (char c : Text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > INT32_MAX) return false;
+  }
+  if (v == 0) return false;
+  Rate = int32_t(v);
+  return true;
 }
 
 TPaddedFrame PadExportFrame(int32_t Width, int32_t Height) {

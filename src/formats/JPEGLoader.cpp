@@ -232,6 +232,31 @@ void TJPEGLoader::LoadFromStream(TBaseStream& Stream, const std::string& Ext, TL
   Bitmap.TakeOver(image);
 }
 
+void EncodeJPEG(TBaseStream& Stream, int32_t Width, int32_t Height, bool Grey, int32_t Quality,
+                const std::function<const uint8_t*(int32_t Y)>& Row) {
+  TCompressor c;
+  TDestination dest(Stream, c.Errors);
+  j_compress_ptr info = &c.Info;
+  if (!Guarded(c.Errors, [&] {
+        jpeg_create_compress(info);
+        info->dest = &dest.Pub;
+        info->image_width = JDIMENSION(Width);
+        info->image_height = JDIMENSION(Height);
+        info->input_components = Grey ? 1 : 3;
+        info->in_color_space = Grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+        jpeg_set_defaults(info);
+        jpeg_set_quality(info, Quality, TRUE);
+        info->dct_method = JDCT_ISLOW;
+        jpeg_start_compress(info, TRUE);
+        for (int32_t y = 0; y < Height; ++y) {
+          JSAMPROW r = const_cast<uint8_t*>(Row(y));
+          jpeg_write_scanlines(info, &r, 1);
+        }
+        jpeg_finish_compress(info);
+      }))
+    RaiseFailure(reinterpret_cast<j_common_ptr>(info), c.Errors);
+}
+
 void TJPEGLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const TLinearBitmap& Bitmap) const {
   const TPixelFormat format = Bitmap.PixelFormat();
   if (format != pf8bit && format != pf24bit) RaiseUnsupportedPixelFormat();
@@ -241,38 +266,18 @@ void TJPEGLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, cons
   // through a row of levels or of palette colours.
   const bool direct = (format == pf24bit) != grey;
   std::vector<uint8_t> row(direct ? 0 : size_t(width) * (grey ? 1 : 3));
-
-  TCompressor c;
-  TDestination dest(Stream, c.Errors);
-  j_compress_ptr info = &c.Info;
-  if (!Guarded(c.Errors, [&] {
-        jpeg_create_compress(info);
-        info->dest = &dest.Pub;
-        info->image_width = JDIMENSION(width);
-        info->image_height = JDIMENSION(Bitmap.Height());
-        info->input_components = grey ? 1 : 3;
-        info->in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
-        jpeg_set_defaults(info);
-        jpeg_set_quality(info, Quality, TRUE);
-        info->dct_method = JDCT_ISLOW;
-        jpeg_start_compress(info, TRUE);
-        const uint8_t* palette = Bitmap.Palette();
-        for (int32_t y = 0; y < Bitmap.Height(); ++y) {
-          const uint8_t* s = Bitmap.ScanLine(y);
-          JSAMPROW r = const_cast<uint8_t*>(s);
-          if (!direct) {
-            r = row.data();
-            if (grey) {
-              for (int32_t x = 0; x < width; ++x) r[x] = s[3 * x];
-            } else {
-              for (int32_t x = 0; x < width; ++x) std::memcpy(r + 3 * x, palette + 3 * s[x], 3);
-            }
-          }
-          jpeg_write_scanlines(info, &r, 1);
-        }
-        jpeg_finish_compress(info);
-      }))
-    RaiseFailure(reinterpret_cast<j_common_ptr>(info), c.Errors);
+  const uint8_t* palette = Bitmap.Palette();
+  EncodeJPEG(Stream, width, Bitmap.Height(), grey, Quality, [&](int32_t y) {
+    const uint8_t* s = Bitmap.ScanLine(y);
+    if (direct) return s;
+    uint8_t* r = row.data();
+    if (grey) {
+      for (int32_t x = 0; x < width; ++x) r[x] = s[3 * x];
+    } else {
+      for (int32_t x = 0; x < width; ++x) std::memcpy(r + 3 * x, palette + 3 * s[x], 3);
+    }
+    return static_cast<const uint8_t*>(r);
+  });
 }
 
 void InitJPEGLoader() { StartLoader(Loader); }
@@ -286,8 +291,11 @@ std::unique_ptr<TJPEGLoader> Loader;
 void TJPEGLoader::LoadFromStream(TBaseStream&, const std::string&, TLinearBitmap&) const {
   throw EJPEGError(LoadResString(SUnsupportedFileFormat));
 }
-void TJPEGLoader::SaveToStream(TBaseStream&, const std::string&, const TLinearBitmap&) const {
+void EncodeJPEG(TBaseStream&, int32_t, int32_t, bool, int32_t, const std::function<const uint8_t*(int32_t Y)>&) {
   throw EJPEGError(LoadResString(SUnsupportedFileFormat));
+}
+void TJPEGLoader::SaveToStream(TBaseStream& Stream, const std::string&, const TLinearBitmap& Bitmap) const {
+  EncodeJPEG(Stream, Bitmap.Width(), Bitmap.Height(), false, Quality, nullptr);
 }
 // Without libjpeg there is no JPEG handler to register.
 void InitJPEGLoader() {}

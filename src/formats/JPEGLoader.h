@@ -2,6 +2,8 @@
 // (integer transform, smooth upsampling, block smoothing) to 24-bit colour, or to 8-bit grey
 // for one-component files; baseline encoding at quality 90, one component for grey images.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "BitmapLoaders.h"
@@ -24,6 +26,12 @@ public:
   // 8-bit and 24-bit images; IsGrayScale ones as one-component JPEGs.
   void SaveToStream(TBaseStream& Stream, const std::string& Ext, const TLinearBitmap& Bitmap) const override;
 };
+
+// Encodes one baseline JPEG with its Huffman tables, Width x Height at libjpeg's Quality
+// (1..100): Row(Y) gives row Y from the top, blue-green-red triples, or levels when Grey.
+// Errors as SaveToStream's; without libjpeg in the build it raises EJPEGError.
+void EncodeJPEG(TBaseStream& Stream, int32_t Width, int32_t Height, bool Grey, int32_t Quality,
+                const std::function<const uint8_t*(int32_t Y)>& Row);
 
 // Start-up work: creates and registers the loader (again: nothing); without libjpeg in the
 // build it does nothing. Shut-down work: unregisters and frees it.

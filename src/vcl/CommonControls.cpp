@@ -3,7 +3,9 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "Bitmap.h"
 #include "Exceptions.h"
 #include "FormReader.h"
 #include "Streams.h"
@@ -496,6 +498,7 @@ void TSpeedButton::WndProc(TMessage& M) {
     hot_ = false;
     if (Flat) Invalidate();
   }
+  if (M.Msg == WM_ENABLE) Invalidate();  // the glyph is drawn differently when disabled
   TCustomControl::WndProc(M);
 }
 
@@ -511,10 +514,23 @@ void TSpeedButton::Paint() {
     mem.SelectBitmap(glyph_.Get());
     int x = (r.right - bm.bmWidth) / 2 + (sunk ? 1 : 0), y = (r.bottom - bm.bmHeight) / 2 + (sunk ? 1 : 0);
     COLORREF transparent = GetPixel(mem.Get(), 0, bm.bmHeight - 1);
-    if (Enabled())
+    if (Enabled()) {
       TransparentBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem.Get(), 0, 0, bm.bmWidth, bm.bmHeight, transparent);
-    else
-      DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(glyph_.Get()), 0, x, y, 0, 0, DST_BITMAP | DSS_DISABLED);
+    } else {
+      // Disabled: every pixel that is not ground in the shadow colour (the system's
+      // disabled drawing of bitmaps shows nothing of these glyphs under Wine).
+      TBitmap grey(bm.bmWidth, bm.bmHeight, pf24bit);
+      BitBlt(grey.Canvas(), 0, 0, bm.bmWidth, bm.bmHeight, mem.Get(), 0, 0, SRCCOPY);
+      const COLORREF shadow = GetSysColor(COLOR_3DSHADOW);
+      const uint8_t ground[3] = {GetBValue(transparent), GetGValue(transparent), GetRValue(transparent)};
+      const uint8_t ink[3] = {GetBValue(shadow), GetGValue(shadow), GetRValue(shadow)};
+      for (int32_t row = 0; row < grey.Height(); ++row) {
+        uint8_t* p = grey.ScanLine(row);
+        for (int32_t col = 0; col < grey.Width(); ++col, p += 3)
+          if (std::memcmp(p, ground, 3) != 0) std::memcpy(p, ink, 3);
+      }
+      TransparentBlt(dc, x, y, bm.bmWidth, bm.bmHeight, grey.Canvas(), 0, 0, bm.bmWidth, bm.bmHeight, transparent);
+    }
   }
   std::string text = Caption();
   if (!text.empty()) {

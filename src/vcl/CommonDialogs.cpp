@@ -13,18 +13,18 @@ const char* const DialogProp = "GlimDialog";
 // Made by the first print or set-up dialog, freed at the layer's shut-down.
 TPrinterSettings* Printer = nullptr;
 
-HWND DialogOwner() {
-  if (HWND w = GetActiveWindow()) return w;
-  TForm* main = Application().MainForm();
-  return main && main->HandleAllocated() ? main->Handle() : nullptr;
-}
-
 // A dialog that failed (not cancelled) raises its error code.
 void CheckDialogError() {
   if (DWORD e = CommDlgExtendedError()) throw Exception(Format("Common dialog error %X", static_cast<unsigned>(e)));
 }
 
 }  // namespace
+
+HWND DialogOwner() {
+  if (HWND w = GetActiveWindow()) return w;
+  TForm* main = Application().MainForm();
+  return main && main->HandleAllocated() ? main->Handle() : nullptr;
+}
 
 // Open and save.
 

@@ -11,6 +11,9 @@
 #include "Graphics.h"
 #include "Handles.h"
 
+// The owner of a system dialog: the active window, else the main form (nullptr without one).
+HWND DialogOwner();
+
 enum : uint32_t {
   ofReadOnly = 1, ofOverwritePrompt = 2, ofHideReadOnly = 4, ofAllowMultiSelect = 8, ofPathMustExist = 16,
   ofFileMustExist = 32, ofEnableSizing = 64, ofNoChangeDir = 128, ofOldStyleDialog = 256

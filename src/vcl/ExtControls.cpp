@@ -91,7 +91,8 @@ void TTimer::Update() {
   Stop();
   if (Loading() || !enabled_ || interval_ == 0 || !OnTimer) return;
   id_ = Application().AddTimer(interval_, [this] {
-    if (OnTimer) OnTimer(*this);
+    // A handler may put another in its place: the running one must stay whole.
+    if (TNotifyEvent handler = OnTimer) handler(*this);
   });
 }
 

@@ -37,6 +37,33 @@ TEST(AnimExport, OutputByFilterAndExtension) {
   }
 }
 
+TEST(AnimExport, NumberedTargetOfAGifName) {
+  const TExportTarget t = NumberedExportTarget("C:\\out\\clip.gif");
+  EXPECT_EQ(t.Kind, TExportKind::NumberedFiles);
+  EXPECT_EQ(t.BaseName, "C:\\out\\clip");
+  EXPECT_EQ(t.FrameExt, ".gif");
+  EXPECT_EQ(NumberedExportTarget("C:\\my.dir\\anim").Kind, TExportKind::None);
+}
+
+TEST(AnimExport, FrameRateTexts) {
+  struct Case {
+    const char* Text;
+    bool Valid;
+    int32_t Rate;
+  };
+  const Case cases[] = {
+      {"1", true, 1},        {"15", true, 15},    {"007", true, 7}, {"2147483647", true, INT32_MAX},
+      {"0", false, 0},       {"-5", false, 0},    {"abc", false, 0}, {"", false, 0},
+      {"+5", false, 0},      {" 5", false, 0},    {"5x", false, 0},  {"2147483648", false, 0},
+      {"99999999999999999999", false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t rate = -1;
+    EXPECT_EQ(ParseFrameRate(c.Text, rate), c.Valid) << '"' << c.Text << '"';
+    EXPECT_EQ(rate, c.Valid ? c.Rate : -1) << '"' << c.Text << '"';
+  }
+}
+
 TEST(AnimExport, NumberedFileNames) {
   const TExportTarget t = ChooseExportTarget("C:\\out\\morph.png", 2);
   struct Case {

@@ -8,25 +8,12 @@
 #include "JPEGLoader.h"
 #include "TestUtil.h"
 #include "formats/FormatTestUtil.h"
+#include "formats/JPEGTestUtil.h"
 #include "image/ImageTestStream.h"
 #include "image/ImageTestUtil.h"
 
 #ifdef GLIM_HAVE_JPEG
 namespace {
-
-// A smooth picture with some texture, as photos have.
-TLinearBitmap Photo(int W, int H) {
-  TLinearBitmap b(W, H, pf24bit);
-  for (int y = 0; y < H; ++y) {
-    uint8_t* p = b.ScanLine(y);
-    for (int x = 0; x < W; ++x, p += 3) {
-      p[0] = uint8_t(128 + 100 * std::sin(x * 0.11) * std::cos(y * 0.07));
-      p[1] = uint8_t(x * 255 / W);
-      p[2] = uint8_t(y * 255 / H);
-    }
-  }
-  return b;
-}
 
 std::vector<uint8_t> Save(const TLinearBitmap& Bitmap) { return SaveWith<TJPEGLoader>(Bitmap, "JPG"); }
 
@@ -46,12 +33,6 @@ TFrame ReadFrame(const std::vector<uint8_t>& J) {
     i += 2 + size_t(J[i + 2] << 8 | J[i + 3]);
   }
   return {};
-}
-
-double MeanError(const TLinearBitmap& A, const TLinearBitmap& B) {
-  double sum = 0;
-  for (int32_t i = 0; i < A.Size(); ++i) sum += std::abs(A.Bits()[i] - B.Bits()[i]);
-  return sum / A.Size();
 }
 
 class TFailingStream : public TBaseStream {

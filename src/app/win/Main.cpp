@@ -17,6 +17,7 @@
 #include "Settings.h"
 #include "TrekantG.h"
 #include "VersionInfo.h"
+#include "win/AVISetup.h"
 #include "win/Childwin.h"
 #include "win/Cursors.h"
 #include "win/GlimSetupWin.h"
@@ -121,6 +122,9 @@ int RunProgram() {
     ProgramCommandLine = JoinCommandLineParams();
     Application().CreateForm<TMainForm>();
     Application().CreateForm<TSetupForm>();
+    Application().CreateForm<TAnimForm>();
+    // The accommodate window comes here once it exists.
+    Application().CreateForm<TAVISetupForm>();
     Application().Run();
   } catch (const std::exception& e) {
     if (VclStarted())

@@ -1,6 +1,10 @@
 // Writes equal-sized 24-bit frames into an AVI file through the platform's AVI file library
 // and a codec. The three virtual operations are also the interface of the animated-GIF
 // writer, so the animation export drives both alike.
+//
+// The file is written under a temporary name in the target's folder and takes the target's
+// name only when Close completes it: a cancelled dialog or a failed Open leaves an existing
+// file untouched.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,17 +36,21 @@ extern int32_t AVIInstanceCount;
 class TAVICompressor {
 public:
   TAVICompressor();
-  // Releases what is still open; never writes or throws. The exporter calls Close itself.
+  // Releases what is still open and deletes a file never closed; never throws. The exporter
+  // calls Close itself.
   virtual ~TAVICompressor();
   TAVICompressor(const TAVICompressor&) = delete;
   TAVICompressor& operator=(const TAVICompressor&) = delete;
 
   // 0 on success, -1 when the user cancelled the codec dialog, else the failing call's
-  // error code. May change Options (the codec dialog's choices).
+  // error code (AVIERR_BADPARAM for a frame rate, width or height below 1 or a frame too
+  // large, before anything is made). May change Options (the codec dialog's choices).
   virtual int32_t Open(const std::string& FileName, TAVIOptions& Options);
-  // 0 when all releases were done (or nothing was open); else the first failure.
+  // Releases what is open and completes the file: 0 when that was done (or nothing was
+  // open), AVIERR_FILEWRITE when the file could not take the target's name (it is gone then).
   virtual int32_t Close();
-  // A packed 24-bit DIB (header, no colour table, pixels) of Options.Width x Height.
+  // A packed 24-bit DIB (header, no colour table, pixels) of Options.Width x Height;
+  // AVIERR_BADHANDLE when nothing is open, AVIERR_BADFORMAT for another header.
   virtual int32_t WriteFrame(const void* DIB);
 
   int32_t FrameIndex = 0;
@@ -52,4 +60,13 @@ protected:
   PAVIFILE AVIFile = nullptr;
   PAVISTREAM Stream = nullptr;
   PAVISTREAM CompressedStream = nullptr;
+
+private:
+  // Releases the library objects.
+  void Release();
+  // Releases and deletes the temporary file (a failed or cancelled Open).
+  void Discard();
+  int32_t Fail(HRESULT Result);
+  BITMAPINFOHEADER format_{};
+  std::string tempName_, targetName_;
 };

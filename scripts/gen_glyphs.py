@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Writes the glyphs of the animation window's tool strip (16 x 16 monochrome .bmp files) and
+Glyphs.rc.
+
+Usage: gen_glyphs.py OUT_DIR
+The bottom-left pixel is the ground, which the speed buttons draw transparent."""
+import os
+import struct
+import sys
+
+SIZE = 16
+GROUND = (255, 255, 255)  # red, green, blue; white keeps disabled glyphs readable
+INK = (0, 0, 0)
+
+
+def play():
+    # A triangle pointing right.
+    return {(x, y) for x in range(5, 12) for y in range(3, 13) if abs(y - 7.5) <= (12 - x) * 0.72}
+
+
+def loop_play():
+    # Two small triangles pointing away from each other.
+    p = set()
+    for x in range(1, 7):
+        p |= {(x, y) for y in range(3, 13) if abs(y - 7.5) <= x * 0.8}
+    for x in range(9, 15):
+        p |= {(x, y) for y in range(3, 13) if abs(y - 7.5) <= (15 - x) * 0.8}
+    return p
+
+
+def stop():
+    return {(x, y) for x in range(4, 12) for y in range(4, 12)}
+
+
+def close():
+    p = set()
+    for d in range(4, 12):
+        for t in (0, 1):
+            p |= {(d + t, d), (15 - d - t, d)}
+    return p
+
+
+GLYPHS = [("PLAYGLYPH", play), ("LOOPPLAYGLYPH", loop_play), ("STOPGLYPH", stop), ("CLOSEGLYPH", close)]
+
+
+def bmp_file(points):
+    # One bit per pixel, ground 1 and ink 0: the system draws monochrome glyphs embossed
+    # when their button is disabled.
+    row_size = (SIZE + 31) // 32 * 4
+    rows = []
+    for y in reversed(range(SIZE)):  # bottom-up
+        bits = 0
+        for x in range(SIZE):
+            if (x, y) not in points or (x, y) == (0, SIZE - 1):
+                bits |= 1 << (row_size * 8 - 1 - x)
+        rows.append(bits.to_bytes(row_size, "big"))
+    pixels = b"".join(rows)
+    palette = bytes((INK[2], INK[1], INK[0], 0, GROUND[2], GROUND[1], GROUND[0], 0))
+    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 1, 0, len(pixels), 0, 0, 2, 0) + palette
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return header + info + pixels
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    rc = []
+    for name, make in GLYPHS:
+        path = os.path.join(out, name.lower() + ".bmp")
+        with open(path, "wb") as f:
+            f.write(bmp_file(make()))
+        rc.append('%s BITMAP "%s"\n' % (name, path))
+    with open(os.path.join(out, "Glyphs.rc"), "w") as f:
+        f.writelines(rc)
+
+
+main()
