@@ -10,6 +10,7 @@
 #include "StdControls.h"
 #include "win/Cursors.h"
 #include "win/GlimSetupWin.h"
+#include "win/RunAnim.h"
 
 namespace {
 
@@ -243,6 +244,21 @@ TEST_F(MainCommands, RunArgumentsBySender) {
     EXPECT_EQ(run.SaveFrames, c.SaveFrames);
     EXPECT_NE(run.Image1, nullptr);
   }
+}
+
+TEST_F(MainCommands, TestStepsThroughTheAnimationWindow) {
+  OpenTwo();
+  auto window = NewForm<TAnimForm>();
+  AddPairs({{0, 0, 0, 0}, {39, 0, 39, 0}, {0, 29, 0, 29}, {39, 29, 39, 29}});
+  TModalDriver driver;
+  bool stepping = false;
+  driver.Then([&](TForm& f) {
+    stepping = &f == window.get() && window->TrackBar->Visible() && !window->Panel1->Visible();
+    PressKey(f, VK_ESCAPE);
+  });
+  Main->TestAction->Execute();
+  EXPECT_EQ(driver.Seen().size(), 1u);
+  EXPECT_TRUE(stepping);
 }
 
 // An image changed under a finished mesh must not hand the renderer pairs outside it.
