@@ -566,6 +566,7 @@ void TMainForm::ConnectPoints() {
   int32_t result = FirstPointOutside(*this, checks);
   if (result != 0 && Confirmed(LoadResString(SPointOutsideImage), TMsgDlgType::mtWarning)) {
     for (const TOutsideCheck& c : checks) RemovePointsOutsideImage(c.Window->Image, c.Role);
+    SelectedPoint = 0;  // its pair may be gone, or another may have taken its index
     result = 0;
   }
   if (result == 0) {
