@@ -359,6 +359,10 @@ TEST_F(MainCommands, SetupTakesItsValuesBackOnlyOnOK) {
   TAnimationDef& anim = Main->Animation;
   anim.Frames = 25;
   auto change = [&](TForm&) {
+    // The group's inside shows the window's colour, not what lay there before.
+    TControl& group = *setup->RadioGroup1;
+    EXPECT_EQ(TWindowPixels(group.Handle(), false).At(group.ClientWidth() / 2, group.ClientHeight() - 5),
+              RgbOf(GetSysColor(COLOR_BTNFACE)));
     EXPECT_EQ(setup->RadioGroup1->ItemIndex(), atMorph12);
     EXPECT_EQ(setup->Edit1->Text(), "25");
     EXPECT_TRUE(setup->OkBtn->Enabled());
