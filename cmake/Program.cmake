@@ -16,15 +16,15 @@ function(glim_drawn_resources var name rc_name)
   target_sources(glim_tests PRIVATE ${rc})
   set(${var} ${rc} PARENT_SCOPE)
 endfunction()
-# The custom cursors, the main window's tool-bar glyphs and the glyphs of the animation
-# window's tool strip.
+# The custom cursors, the glyphs of the animation window's tool strip and those of the main
+# window's tool bar.
 glim_drawn_resources(GLIM_CURSORS_RC cursors Cursors.rc)
-glim_drawn_resources(GLIM_TOOLGLYPHS_RC toolglyphs ToolGlyphs.rc)
 glim_drawn_resources(GLIM_GLYPHS_RC glyphs Glyphs.rc)
+glim_drawn_resources(GLIM_TOOLGLYPHS_RC toolglyphs ToolGlyphs.rc)
 
 add_executable(Glimmerant WIN32 ${CMAKE_SOURCE_DIR}/src/app/win/Glimmerant.cpp ${GLIM_GEN}/ResStrings.rc
-  ${CMAKE_SOURCE_DIR}/resources/Version.rc ${GLIM_FORMS_RC} ${GLIM_CURSORS_RC} ${GLIM_TOOLGLYPHS_RC}
-  ${GLIM_GLYPHS_RC})
+  ${CMAKE_SOURCE_DIR}/resources/Version.rc ${GLIM_FORMS_RC} ${GLIM_CURSORS_RC} ${GLIM_GLYPHS_RC}
+  ${GLIM_TOOLGLYPHS_RC})
 set_source_files_properties(${GLIM_GEN}/ResStrings.rc PROPERTIES GENERATED TRUE)
 add_dependencies(Glimmerant glim_resstrings glim_languages)
 target_link_libraries(Glimmerant PRIVATE glim_win)

@@ -165,6 +165,18 @@ void TGroupBox::CreateParams(TCreateParams& P) {
   P.ExStyle |= WS_EX_CONTROLPARENT;
 }
 
+void TGroupBox::WndProc(TMessage& M) {
+  // The system's group box paints only its frame and caption, and its parent clips it out:
+  // the inside is filled here.
+  if (M.Msg == WM_ERASEBKGND) {
+    RECT r = ClientRect();
+    ::FillRect(reinterpret_cast<HDC>(M.WParam), &r, ColorBrush());
+    M.Result = 1;
+    return;
+  }
+  TControl::WndProc(M);
+}
+
 TBounds TGroupBox::AlignArea() {
   int32_t top = std::abs(Font().Height()) + 2;
   return {2, top, std::max(ClientWidth() - 4, 0), std::max(ClientHeight() - top - 2, 0)};

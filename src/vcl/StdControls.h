@@ -88,6 +88,7 @@ private:
 class TGroupBox : public TControl {
 public:
   TGroupBox();
+  void WndProc(TMessage& M) override;
 
 protected:
   void CreateParams(TCreateParams& P) override;

@@ -10,6 +10,7 @@
 #include "StdControls.h"
 #include "win/Cursors.h"
 #include "win/GlimSetupWin.h"
+#include "win/RunAnim.h"
 
 namespace {
 
@@ -245,6 +246,21 @@ TEST_F(MainCommands, RunArgumentsBySender) {
   }
 }
 
+TEST_F(MainCommands, TestStepsThroughTheAnimationWindow) {
+  OpenTwo();
+  auto window = NewForm<TAnimForm>();
+  AddPairs({{0, 0, 0, 0}, {39, 0, 39, 0}, {0, 29, 0, 29}, {39, 29, 39, 29}});
+  TModalDriver driver;
+  bool stepping = false;
+  driver.Then([&](TForm& f) {
+    stepping = &f == window.get() && window->TrackBar->Visible() && !window->Panel1->Visible();
+    PressKey(f, VK_ESCAPE);
+  });
+  Main->TestAction->Execute();
+  EXPECT_EQ(driver.Seen().size(), 1u);
+  EXPECT_TRUE(stepping);
+}
+
 // An image changed under a finished mesh must not hand the renderer pairs outside it.
 TEST_F(MainCommands, RunChecksThePairsAgainAfterTheImageChanged) {
   OpenTwo();
@@ -343,6 +359,10 @@ TEST_F(MainCommands, SetupTakesItsValuesBackOnlyOnOK) {
   TAnimationDef& anim = Main->Animation;
   anim.Frames = 25;
   auto change = [&](TForm&) {
+    // The group's inside shows the window's colour, not what lay there before.
+    TControl& group = *setup->RadioGroup1;
+    EXPECT_EQ(TWindowPixels(group.Handle(), false).At(group.ClientWidth() / 2, group.ClientHeight() - 5),
+              RgbOf(GetSysColor(COLOR_BTNFACE)));
     EXPECT_EQ(setup->RadioGroup1->ItemIndex(), atMorph12);
     EXPECT_EQ(setup->Edit1->Text(), "25");
     EXPECT_TRUE(setup->OkBtn->Enabled());

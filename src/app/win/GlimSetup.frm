@@ -3,7 +3,7 @@ object SetupForm: TSetupForm
   Caption = "Animation setup"
   BorderStyle = bsDialog
   Position = poScreenCenter
-  ClientSize = 290, 168
+  ClientSize = 310, 168
   ShowHint = True
   OnCreate = FormCreate
   OnDestroy = FormDestroy
@@ -26,22 +26,22 @@ object SetupForm: TSetupForm
     Hint = "Smooth edges"
   end
   object Label1: TLabel
-    Bounds = 200, 12, 85, 13
+    Bounds = 200, 12, 100, 13
     Caption = "Number of frames:"
   end
   object Edit1: TEdit
-    Bounds = 200, 30, 81, 21
+    Bounds = 200, 30, 100, 21
     MaxLength = 6
     OnChange = Edit1Change
   end
   object OkBtn: TButton
-    Bounds = 203, 104, 75, 25
+    Bounds = 225, 104, 75, 25
     Caption = "OK"
     Default = True
     ModalResult = mrOk
   end
   object Button2: TButton
-    Bounds = 203, 136, 75, 25
+    Bounds = 225, 136, 75, 25
     Caption = "Cancel"
     Cancel = True
     ModalResult = mrCancel

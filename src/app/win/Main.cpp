@@ -125,6 +125,7 @@ int RunProgram() {
     Application().CreateForm<TMainForm>();
     Application().CreateForm<TSetupForm>();
     Application().CreateForm<TAnimForm>();
+    // The accommodate window comes here once it exists.
     Application().CreateForm<TAVISetupForm>();
     Application().Run();
   } catch (const std::exception& e) {
@@ -463,23 +464,27 @@ struct TOutsideCheck {
   int32_t Role;
 };
 
+bool IsMorph(int32_t AnimationType) { return AnimationType == atMorph12 || AnimationType == atMorph21; }
+
+// The role of a warp's one image; 0 for a morph or a type the program does not know.
+int32_t WarpRole(int32_t AnimationType) {
+  switch (AnimationType) {
+    case atWarp11:
+    case atWarp11Back: return 1;
+    case atWarp22:
+    case atWarp22Back: return 2;
+    default: return 0;
+  }
+}
+
 // A morph checks each window against its own markers; a warp has one image, on which the
-// pairs' positions for both roles must lie. Types 4 and 5 are warps too.
+// pairs' positions for both roles must lie.
 std::vector<TOutsideCheck> OutsideChecks(TMainForm& Form) {
   std::vector<TOutsideCheck> checks;
-  int32_t warpRole = 0;
-  switch (Form.Animation.AnimationType) {
-    case atMorph12:
-    case atMorph21:
-      for (TMDIChild* child : Form.ImageWindows()) checks.push_back({child, child->ImageNumber});
-      return checks;
-    case atWarp11:
-    case atWarp11Back: warpRole = 1; break;
-    case atWarp22:
-    case atWarp22Back: warpRole = 2; break;
-    default: return checks;
-  }
-  if (TMDIChild* child = Form.ImageWindowWithRole(warpRole)) checks = {{child, 1}, {child, 2}};
+  if (IsMorph(Form.Animation.AnimationType))
+    for (TMDIChild* child : Form.ImageWindows()) checks.push_back({child, child->ImageNumber});
+  else if (int32_t role = WarpRole(Form.Animation.AnimationType))
+    if (TMDIChild* child = Form.ImageWindowWithRole(role)) checks = {{child, 1}, {child, 2}};
   return checks;
 }
 
@@ -567,6 +572,7 @@ void TMainForm::ConnectPoints() {
   int32_t result = FirstPointOutside(*this, checks);
   if (result != 0 && Confirmed(LoadResString(SPointOutsideImage), TMsgDlgType::mtWarning)) {
     for (const TOutsideCheck& c : checks) RemovePointsOutsideImage(c.Window->Image, c.Role);
+    SelectedPoint = 0;  // its pair may be gone, or another may have taken its index
     result = 0;
   }
   if (result == 0) {
@@ -586,28 +592,20 @@ void TMainForm::ConnectPoints() {
 TMainForm::TRunImages TMainForm::ChooseRunImages() {
   // The conversion is undone like the window's own 24-bit command.
   const std::string undo = Color24Item->Caption();
-  int32_t warpRole = 0;
-  switch (Animation.AnimationType) {
-    case atMorph12:
-    case atMorph21: {
-      TMDIChild* a = ImageWindowWithRole(1);
-      TMDIChild* b = ImageWindowWithRole(2);
-      if (ImageWindows().size() != 2 || !a || !b) return {};
-      // The renderer mixes two images of one kind; a palette image only as 24 bits.
-      if (a->ImageKind != b->ImageKind || a->ImageKind == 1 || b->ImageKind == 1) {
-        a->ConvertTo24Bit(undo);
-        b->ConvertTo24Bit(undo);
-        UpdateMenus();
-      }
-      return {&a->Image, &b->Image};
+  if (IsMorph(Animation.AnimationType)) {
+    TMDIChild* a = ImageWindowWithRole(1);
+    TMDIChild* b = ImageWindowWithRole(2);
+    if (ImageWindows().size() != 2 || !a || !b) return {};
+    // The renderer mixes two images of one kind; a palette image only as 24 bits.
+    if (a->ImageKind != b->ImageKind || a->ImageKind == 1 || b->ImageKind == 1) {
+      a->ConvertTo24Bit(undo);
+      b->ConvertTo24Bit(undo);
+      UpdateMenus();
     }
-    case atWarp11:
-    case atWarp11Back: warpRole = 1; break;
-    case atWarp22:
-    case atWarp22Back: warpRole = 2; break;
-    default: return {};
+    return {&a->Image, &b->Image};
   }
-  TMDIChild* w = ImageWindowWithRole(warpRole);
+  const int32_t role = WarpRole(Animation.AnimationType);
+  TMDIChild* w = role ? ImageWindowWithRole(role) : nullptr;
   if (!w) return {};
   if (w->ImageKind == 1) {
     w->ConvertTo24Bit(undo);

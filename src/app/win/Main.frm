@@ -78,28 +78,33 @@ object MainForm: TMainForm
     object PointSetModeAction: TAction
       Caption = "Add/move points"
       Hint = "Add/move points"
+      Enabled = False
       OnExecute = mmPointBtnClick
     end
     object ZoomModeAction: TAction
       Caption = "Zoom in/out"
       Hint = "Zoom in/out"
+      Enabled = False
       OnExecute = mmZoomBtnClick
     end
     object TriangleModeAction: TAction
       Caption = "Connect points"
       Hint = "Connect points"
+      Enabled = False
       OnExecute = mmVisTrekantBtnClick
     end
     object RunAction: TAction
       Caption = "Run..."
       Hint = "Run animation"
       ShortCut = "F9"
+      Enabled = False
       OnExecute = RunClick
     end
     object TestAction: TAction
       Caption = "Test..."
       Hint = "Step single frames"
       ShortCut = "F8"
+      Enabled = False
       OnExecute = RunClick
     end
     object SetupAction: TAction
@@ -233,6 +238,7 @@ object MainForm: TMainForm
     end
     object Image1: TMenuItem
       Caption = "&Image"
+      Enabled = False
       object GrayscaleItem: TMenuItem
         Caption = "&Grayscale"
         Enabled = False
@@ -261,6 +267,7 @@ object MainForm: TMainForm
       end
       object SaveFrames1: TMenuItem
         Caption = "Save as &video..."
+        Enabled = False
         OnClick = RunClick
       end
       object N5: TMenuItem
@@ -297,15 +304,18 @@ object MainForm: TMainForm
       end
       object AddCornerPointsItem: TMenuItem
         Caption = "Add &corner points"
+        Enabled = False
         OnClick = AddCornerPointsItemClick
       end
       object Switchimages1: TMenuItem
         Caption = "&Swap images"
+        Enabled = False
         OnClick = Switchimages1Click
       end
     end
     object Window1: TMenuItem
       Caption = "&Window"
+      Enabled = False
     end
   end
   object OpenImageDialog: TOpenDialog
