@@ -155,10 +155,7 @@ protected:
   // An export whose save dialog is answered with Name and filter index Filter.
   void Export(const std::string& Name, int32_t Filter) {
     Form->SaveDialog->FilterIndex = Filter;
-    Form->SaveDialog->OnShow = [this, Name](TComponent&) {
-      SendMessageA(Form->SaveDialog->Handle(), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(Name.c_str()));
-      PostMessageA(Form->SaveDialog->Handle(), WM_COMMAND, IDOK, 0);
-    };
+    ChooseFileOnShow(*Form->SaveDialog, Name);
     Form->RunAnimation(Anim, Image1, Image2, true, true);
   }
   void UseFakeWriter() {

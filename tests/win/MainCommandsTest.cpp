@@ -33,13 +33,6 @@ protected:
   static void Answer(TModalDriver& Driver, TModalResult Result) {
     Driver.Then([Result](TForm& f) { f.ModalResult = Result; });
   }
-  // A file dialog that takes Name (in its starting folder) as soon as it shows.
-  static void ChooseFile(TOpenDialog& Dialog, const std::string& Name) {
-    Dialog.OnShow = [&Dialog, Name](TComponent&) {
-      SendMessageA(Dialog.Handle(), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(Name.c_str()));
-      PostMessageA(Dialog.Handle(), WM_COMMAND, IDOK, 0);
-    };
-  }
 
   TMDIChild* A = nullptr;
   TMDIChild* B = nullptr;
@@ -417,7 +410,7 @@ TEST_F(MainCommands, ProjectSaveAsThenOpenThroughTheCommands) {
   anim.AnimationType = atWarp22;
   anim.Antialiasing = true;
   anim.AcceleratingPlay = true;
-  ChooseFile(*Main->SaveAnimDialog, "p.glm");
+  ChooseFileOnShow(*Main->SaveAnimDialog, "p.glm");
   Main->FileSaveAsItem->Click();
   const std::string project = Dir.Path("p.glm");
   ASSERT_TRUE(std::filesystem::exists(project));
@@ -430,7 +423,7 @@ TEST_F(MainCommands, ProjectSaveAsThenOpenThroughTheCommands) {
   anim.AnimationType = atMorph12;
   anim.Antialiasing = anim.AcceleratingPlay = false;
   SelectedPoint = 1;
-  ChooseFile(*Main->OpenAnimDialog, "p.glm");
+  ChooseFileOnShow(*Main->OpenAnimDialog, "p.glm");
   Main->ActionOpenAnimation->Execute();
   PumpFor(50);
   std::vector<TMDIChild*> windows = ImageWindows();

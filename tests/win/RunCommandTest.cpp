@@ -79,11 +79,7 @@ TEST_F(RunCommand, F8StepsWithTheTrackBar) {
 
 TEST_F(RunCommand, SaveAsVideoExportsNumberedFiles) {
   Anim->SaveDialog->FilterIndex = 2;
-  Anim->SaveDialog->OnShow = [this](TComponent&) {
-    const std::string name = Dir.Path("frame.gtf");
-    SendMessageA(Anim->SaveDialog->Handle(), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
-    PostMessageA(Anim->SaveDialog->Handle(), WM_COMMAND, IDOK, 0);
-  };
+  ChooseFileOnShow(*Anim->SaveDialog, Dir.Path("frame.gtf"));
   Main->SaveFrames1->Click();
   EXPECT_EQ(Shown, (std::vector<int32_t>{5, 4, 3, 2, 1, 0}));
   for (int32_t n = 0; n < 6; ++n) EXPECT_TRUE(std::filesystem::exists(Dir.Path(Format("frame%d.gtf", n)))) << n;

@@ -1,5 +1,6 @@
 #include "WinTestUtil.h"
 
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,4 +154,11 @@ HGLOBAL GlobalCopy(const std::vector<uint8_t>& Data) {
   std::memcpy(GlobalLock(h), Data.data(), Data.size());
   GlobalUnlock(h);
   return h;
+}
+
+void ChooseFileOnShow(TOpenDialog& Dialog, const std::string& Name) {
+  Dialog.OnShow = [&Dialog, Name](TComponent&) {
+    SendMessageA(Dialog.Handle(), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(Name.c_str()));
+    PostMessageA(Dialog.Handle(), WM_COMMAND, IDOK, 0);
+  };
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "CommonDialogs.h"
 #include "Forms.h"
 #include "Graphics.h"
 
@@ -55,6 +56,9 @@ private:
 
 // Runs Call once, Milliseconds from now, from the message loop that is running then.
 void RunLater(int Milliseconds, std::function<void()> Call);
+
+// Makes the file dialog take Name (in its starting folder) and close as soon as it shows.
+void ChooseFileOnShow(TOpenDialog& Dialog, const std::string& Name);
 
 // Posts a key press (down and up) to the window with the focus in Form, as typed.
 void PressKey(TForm& Form, WORD Key);
