@@ -301,8 +301,10 @@ TEST(DemoProject, LoadsAndMeshes) {
   TFakeWindows windows;
   TAnimationDef anim;
   InitAnimation(anim);
-  LoadAnimation(anim, TestDataPath("../../samples/Demo.glm"), windows);
-  const std::string folder = std::filesystem::path(TestDataPath("../../samples/Demo.glm")).parent_path().string();
+  // Lexically: the data folder need not exist in a fresh checkout.
+  const std::filesystem::path demo = std::filesystem::path(TestDataPath("../../samples/Demo.glm")).lexically_normal();
+  LoadAnimation(anim, demo.string(), windows);
+  const std::string folder = demo.parent_path().string();
   ASSERT_EQ(windows.Windows.size(), 2u);
   EXPECT_EQ(windows.Windows[0].Name, folder + AnimDefBackend::PathDelimiter + "astronaut.png");
   EXPECT_EQ(windows.Windows[1].Name, folder + AnimDefBackend::PathDelimiter + "chelsea.png");
