@@ -295,7 +295,7 @@ TEST_F(AnimFileTest, FailedSaveKeepsThePreviousProject) {
   FreeAnimation(loaded);
 }
 
-// The demo project: bare image names found beside it, every pair inside both 451 x 300
+// The demo project: bare image names, every pair inside both 451 x 300
 // photos, and a mesh that the run can build.
 TEST(DemoProject, LoadsAndMeshes) {
   TFakeWindows windows;
@@ -304,10 +304,11 @@ TEST(DemoProject, LoadsAndMeshes) {
   // Lexically: the data folder need not exist in a fresh checkout.
   const std::filesystem::path demo = std::filesystem::path(TestDataPath("../../samples/Demo.glm")).lexically_normal();
   LoadAnimation(anim, demo.string(), windows);
-  const std::string folder = demo.parent_path().string();
+  // The photos themselves are fetched at set-up; where they are looked for is the reader's
+  // concern, tested above.
   ASSERT_EQ(windows.Windows.size(), 2u);
-  EXPECT_EQ(windows.Windows[0].Name, folder + AnimDefBackend::PathDelimiter + "astronaut.png");
-  EXPECT_EQ(windows.Windows[1].Name, folder + AnimDefBackend::PathDelimiter + "chelsea.png");
+  EXPECT_EQ(std::filesystem::path(windows.Windows[0].Name).filename(), "astronaut.png");
+  EXPECT_EQ(std::filesystem::path(windows.Windows[1].Name).filename(), "chelsea.png");
   EXPECT_EQ(windows.Windows[1].Role, 2);
   EXPECT_GE(anim.PointCount, 4);
   for (int32_t i = 1; i <= anim.PointCount; ++i) {
