@@ -9,6 +9,7 @@
 
 #include "AnimDefBackend.h"
 #include "BufStream.h"
+#include "ByteOrder.h"
 #include "CompLZ77.h"
 #include "ResStrings.h"
 #include "Rounding.h"
@@ -139,10 +140,8 @@ constexpr const char* TemporarySuffix = ".~tmp";
 
 [[noreturn]] void RaiseReadError() { throw EInOutError(LoadResString(SProjectReadError)); }
 
-int32_t GetInt32(const uint8_t* B) { return int32_t(uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24); }
-void PutInt32(uint8_t* B, int32_t V) {
-  for (int i = 0; i < 4; ++i) B[i] = uint8_t(uint32_t(V) >> (8 * i));
-}
+int32_t GetInt32(const uint8_t* B) { return int32_t(GetLE32(B)); }
+void PutInt32(uint8_t* B, int32_t V) { PutLE32(B, uint32_t(V)); }
 
 int32_t ReadInt32(TBaseStream& S) {
   uint8_t b[4];

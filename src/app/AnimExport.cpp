@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ResStrings.h"
+#include "StringUtils.h"
 
 namespace {
 
@@ -62,16 +63,9 @@ int32_t ExportFrameCount(int32_t Frames, bool MakeLoop) {
 }
 
 bool ParseFrameRate(std::string_view Text, int32_t& Rate) {
-  if (Text.empty()) return false;
-  int64_t v = 0;
-  for (char c : Text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-    if (v > INT32_MAX) return false;
-  }
-  if (v == 0) return false;
-  Rate = int32_t(v);
-  return true;
+  const std::optional<int32_t> rate = ParseBoundedDecimal(Text, 1, INT32_MAX);
+  if (rate) Rate = *rate;
+  return rate.has_value();
 }
 
 TPaddedFrame PadExportFrame(int32_t Width, int32_t Height) {

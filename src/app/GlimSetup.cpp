@@ -1,17 +1,10 @@
 #include "GlimSetup.h"
 
 #include "AnimDef.h"
+#include "StringUtils.h"
 
 std::optional<int32_t> ParseFrameCount(std::string_view Text) {
-  if (Text.empty()) return std::nullopt;
-  int32_t value = 0;
-  for (char c : Text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > MaxSetupFrames) return std::nullopt;  // also keeps long texts from overflowing
-  }
-  if (value < MinSetupFrames) return std::nullopt;
-  return value;
+  return ParseBoundedDecimal(Text, MinSetupFrames, MaxSetupFrames);
 }
 
 int32_t SetupTypeItem(int32_t AnimationType) {

@@ -7,8 +7,7 @@
 void TUndoItem::Store(const std::string& Text, const TLinearBitmap& Source) {
   std::string d = Text;
   if (EndsWith("...", d)) d.resize(d.size() - 3);
-  if (size_t amp = d.find('&'); amp != std::string::npos) d.erase(amp, 1);
-  Description = std::move(d);
+  Description = WithoutFirstAmpersand(std::move(d));
   Image = Source;
 }
 

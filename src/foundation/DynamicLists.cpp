@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ByteOrder.h"
 #include "ResStrings.h"
 
 namespace {
@@ -79,7 +80,8 @@ void TDynamicList::Assign(const TAssignObject& Source) {
 
 void TDynamicList::SaveToStream(TBaseStream& Stream) {
   const uint32_t n = static_cast<uint32_t>(count_);
-  const uint8_t head[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+  uint8_t head[4];
+  PutLE32(head, n);
   Stream.Write(head, 4);
   if (count_ > 0) Stream.Write(data_, count_ * itemSize_);
 }
@@ -88,8 +90,7 @@ void TDynamicList::LoadFromStream(TBaseStream& Stream) {
   SetCapacity(0);
   uint8_t head[4];
   if (Stream.Read(head, 4) < 4) return;  // without strict I/O: nothing there, an empty list
-  const int32_t n = static_cast<int32_t>(uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
-                                         uint32_t(head[3]) << 24);
+  const int32_t n = static_cast<int32_t>(GetLE32(head));
   if (!FitsList(n, itemSize_)) throw EListError(FormatRes(SDynListCountError, n));
   const int32_t minStep = std::max(1, LoadStepBytes / std::max(itemSize_, 1));
   while (count_ < n) {

@@ -4,45 +4,35 @@
 #include <cstring>
 
 #include "BitmapMemory.h"
+#include "ByteOrder.h"
 #include "ResStrings.h"
 
 namespace {
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
-void Put16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  Put16(p, v);
-  Put16(p + 2, v >> 16);
-}
 
 [[noreturn]] void RaiseUnsupportedCompression() { throw ELinearBitmap(LoadResString(SUnsupportedDIBCompression)); }
 
 TDIBHeader ReadHeader(const uint8_t* p, size_t Size) {
   TDIBHeader h;
   if (Size < 4) RaiseBitmapDataError();
-  h.biSize = Get32(p);
+  h.biSize = GetLE32(p);
   if (h.biSize == DIBCoreHeaderSize && Size >= DIBCoreHeaderSize) {
-    h.biWidth = Get16(p + 4);
-    h.biHeight = Get16(p + 6);
-    h.biPlanes = Get16(p + 8);
-    h.biBitCount = Get16(p + 10);
+    h.biWidth = GetLE16(p + 4);
+    h.biHeight = GetLE16(p + 6);
+    h.biPlanes = GetLE16(p + 8);
+    h.biBitCount = GetLE16(p + 10);
     return h;
   }
   if (h.biSize < DIBInfoHeaderSize || h.biSize > Size) RaiseBitmapDataError();
-  h.biWidth = static_cast<int32_t>(Get32(p + 4));
-  h.biHeight = static_cast<int32_t>(Get32(p + 8));
-  h.biPlanes = Get16(p + 12);
-  h.biBitCount = Get16(p + 14);
-  h.biCompression = Get32(p + 16);
-  h.biSizeImage = Get32(p + 20);
-  h.biXPelsPerMeter = static_cast<int32_t>(Get32(p + 24));
-  h.biYPelsPerMeter = static_cast<int32_t>(Get32(p + 28));
-  h.biClrUsed = Get32(p + 32);
-  h.biClrImportant = Get32(p + 36);
+  h.biWidth = static_cast<int32_t>(GetLE32(p + 4));
+  h.biHeight = static_cast<int32_t>(GetLE32(p + 8));
+  h.biPlanes = GetLE16(p + 12);
+  h.biBitCount = GetLE16(p + 14);
+  h.biCompression = GetLE32(p + 16);
+  h.biSizeImage = GetLE32(p + 20);
+  h.biXPelsPerMeter = static_cast<int32_t>(GetLE32(p + 24));
+  h.biYPelsPerMeter = static_cast<int32_t>(GetLE32(p + 28));
+  h.biClrUsed = GetLE32(p + 32);
+  h.biClrImportant = GetLE32(p + 36);
   return h;
 }
 
@@ -98,7 +88,7 @@ TDIBLayout ParseDIBHeader(const void* Data, size_t Size) {
   if (h.biCompression == dibBitFields) {
     offset = std::max<uint64_t>(offset, DIBInfoHeaderSize + 12);
     if (offset > Size) RaiseBitmapDataError();
-    for (int i = 0; i < 3; ++i) l.Masks[i] = Get32(p + DIBInfoHeaderSize + 4 * i);
+    for (int i = 0; i < 3; ++i) l.Masks[i] = GetLE32(p + DIBInfoHeaderSize + 4 * i);
   } else if (h.biBitCount == 16) {
     l.Masks[0] = 0x7C00;
     l.Masks[1] = 0x03E0;
@@ -235,7 +225,7 @@ void ReadColorRows(const uint8_t* Pixels, const TDIBLayout& l, TLinearBitmap& Bi
       for (int32_t x = 0; x < l.Width; ++x, s += 4, d += 3) std::memcpy(d, s, 3);
     } else {
       for (int32_t x = 0; x < l.Width; ++x, d += 3) {
-        const uint32_t px = bits == 16 ? Get16(s + 2 * x) : Get32(s + 4 * x);
+        const uint32_t px = bits == 16 ? GetLE16(s + 2 * x) : GetLE32(s + 4 * x);
         d[0] = blue(px);
         d[1] = green(px);
         d[2] = red(px);
@@ -286,15 +276,15 @@ size_t PackedDIBSize(const TLinearBitmap& Bitmap) {
 
 size_t WriteDIBHeader(uint8_t* Dest, int32_t Width, int32_t Height, int32_t BitCount, const uint8_t* Palette) {
   std::memset(Dest, 0, DIBInfoHeaderSize);
-  Put32(Dest, DIBInfoHeaderSize);
-  Put32(Dest + 4, uint32_t(Width));
-  Put32(Dest + 8, uint32_t(Height));
-  Put16(Dest + 12, 1);
-  Put16(Dest + 14, uint32_t(BitCount));
-  Put32(Dest + 20, uint32_t(DIBRowStride(Width, BitCount) * size_t(Height)));
+  PutLE32(Dest, DIBInfoHeaderSize);
+  PutLE32(Dest + 4, uint32_t(Width));
+  PutLE32(Dest + 8, uint32_t(Height));
+  PutLE16(Dest + 12, 1);
+  PutLE16(Dest + 14, uint32_t(BitCount));
+  PutLE32(Dest + 20, uint32_t(DIBRowStride(Width, BitCount) * size_t(Height)));
   if (BitCount != 8) return DIBInfoHeaderSize;
-  Put32(Dest + 32, PaletteEntries);
-  Put32(Dest + 36, PaletteEntries);
+  PutLE32(Dest + 32, PaletteEntries);
+  PutLE32(Dest + 36, PaletteEntries);
   uint8_t* d = Dest + DIBInfoHeaderSize;
   for (int32_t i = 0; i < PaletteEntries; ++i, d += 4) {
     std::memcpy(d, Palette + 3 * i, 3);

@@ -84,12 +84,7 @@ protected:
     Main.reset();
     Application().SetMainForm(nullptr);
   }
-  std::vector<TMDIChild*> ImageWindows() {
-    std::vector<TMDIChild*> list;
-    for (TForm* f : Main->MDIChildren())
-      if (auto* c = dynamic_cast<TMDIChild*>(f)) list.push_back(c);
-    return list;
-  }
+  std::vector<TMDIChild*> ImageWindows() { return Main->ImageWindows(); }
   TMDIChild& Load(const std::string& File, int32_t W = 40, int32_t H = 30) {
     WriteTestImage(Dir.Path(File), W, H);
     Main->LoadImage(Dir.Path(File));

@@ -357,13 +357,17 @@ void TMDIChild::LoadImageFile() {
   }
   OnPaint = paint;
   if (Image.PixelFormat() == pf16bit) Image.ChangePixelFormat(pf8bit);
+  // A part of a damaged file may be shown, but saving must not replace the intact file.
+  TakeNewImage(complete, 0);
+}
+
+void TMDIChild::TakeNewImage(bool FromFile, int32_t Modified) {
   if (!UsableFormat(Image)) {
     CloseAndRelease();
     return;
   }
-  // A part of a damaged file may be shown, but saving must not replace the intact file.
-  HasFile = complete;
-  ModifiedCount = 0;
+  HasFile = FromFile;
+  ModifiedCount = Modified;
   UpdateImageKind();
   RefreshImageInfo();
   FitWindow();
@@ -378,15 +382,11 @@ void TMDIChild::PasteImage() {
     CloseAndRelease();
     throw;
   }
-  if (!pasted || !UsableFormat(Image)) {
+  if (!pasted) {
     CloseAndRelease();
     return;
   }
-  HasFile = false;
-  ModifiedCount = 1;  // closing asks to save it
-  UpdateImageKind();
-  RefreshImageInfo();
-  FitWindow();
+  TakeNewImage(false, 1);  // closing asks to save it
 }
 
 void TMDIChild::SaveImageAs() {

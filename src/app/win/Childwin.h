@@ -94,6 +94,9 @@ private:
   void DragMarker(bool AllMarkers);
   // Closes the window and frees it once the queued messages are handled.
   void CloseAndRelease();
+  // After a load or paste: an image neither 8-bit nor 24-bit closes the window; otherwise
+  // the file flag, the modification count, kind, status and size follow the new image.
+  void TakeNewImage(bool FromFile, int32_t Modified);
   bool counted_ = false;
   // The pair whose marker the view buffer lacks (0: it holds them all), so that a drag
   // knows whether the buffer can restore the background under the dragged marker.

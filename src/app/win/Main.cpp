@@ -15,6 +15,7 @@
 #include "ResStringIds.h"
 #include "ResStrings.h"
 #include "Settings.h"
+#include "StringUtils.h"
 #include "TrekantG.h"
 #include "VersionInfo.h"
 #include "win/AVISetup.h"
@@ -68,6 +69,18 @@ TWindowState StoredWindowState(int32_t Value) {
   if (Value == 0 || Value == 1) return TWindowState::wsNormal;
   return TWindowState::wsMaximized;
 }
+
+// Panel 0 shows a busy text while the object lives.
+class TBusyStatus {
+public:
+  TBusyStatus(TMainForm& Form, const std::string& Text) : form_(Form) { form_.SetStatusText(0, Text); }
+  ~TBusyStatus() { form_.SetStatusText(0, ""); }
+  TBusyStatus(const TBusyStatus&) = delete;
+  TBusyStatus& operator=(const TBusyStatus&) = delete;
+
+private:
+  TMainForm& form_;
+};
 
 // The image windows as the project file sees them.
 class TMainWindows : public TAnimationWindows {
@@ -326,9 +339,10 @@ int32_t TMainForm::NextRole() {
   TMDIChild* active = ActiveImageWindow();
   if (ImageWindowCount <= 0) return 1;
   if (ImageWindowCount == 1) {
-    if (!active)
-      for (TForm* f : MDIChildren())
-        if ((active = dynamic_cast<TMDIChild*>(f))) break;
+    if (!active) {
+      const std::vector<TMDIChild*> windows = ImageWindows();
+      if (!windows.empty()) active = windows.front();
+    }
     return active && active->ImageNumber == 1 ? 2 : 1;
   }
   if (!active) return 0;
@@ -340,20 +354,19 @@ int32_t TMainForm::NextRole() {
 
 void TMainForm::LoadImage(const std::string& FileName) {
   ImagePath = ExtractFilePath(FileName);
-  SetStatusText(0, LoadResString(SLoading));
+  TBusyStatus busy(*this, LoadResString(SLoading));
   int32_t role = NextRole();
   if (role != 0) {
     TMDIChild& child = CreateChild(FileName);
     child.ImageNumber = role;
     child.LoadImageFile();
   }
-  SetStatusText(0, "");
 }
 
 void TMainForm::OpenAnimation(const std::string& FileName) {
   AnimPath = ExtractFilePath(FileName);
-  SetStatusText(0, LoadResString(SLoading));
   try {
+    TBusyStatus busy(*this, LoadResString(SLoading));
     SetMouseMode(mmZoom);
     TMainWindows windows(*this, AnimPath);
     LoadAnimation(Animation, FileName, windows);
@@ -361,11 +374,8 @@ void TMainForm::OpenAnimation(const std::string& FileName) {
     SetAnimationFileName(FileName);
     OfferCornerPoints = false;
   } catch (...) {
-    SetStatusText(0, "");
     Application().HandleException(*this);
-    return;
   }
-  SetStatusText(0, "");
 }
 
 void TMainForm::SetStatusText(int32_t Panel, const std::string& Text) {
@@ -446,18 +456,6 @@ void TMainForm::SetChildCursors(int32_t Cursor) {
 
 namespace {
 
-// Panel 0 shows a busy text while the object lives.
-class TBusyStatus {
-public:
-  TBusyStatus(TMainForm& Form, const std::string& Text) : form_(Form) { form_.SetStatusText(0, Text); }
-  ~TBusyStatus() { form_.SetStatusText(0, ""); }
-  TBusyStatus(const TBusyStatus&) = delete;
-  TBusyStatus& operator=(const TBusyStatus&) = delete;
-
-private:
-  TMainForm& form_;
-};
-
 // One role's markers checked against one window's image before the mesh is built.
 struct TOutsideCheck {
   TMDIChild* Window;
@@ -497,11 +495,6 @@ int32_t FirstPointOutside(TMainForm& Form, const std::vector<TOutsideCheck>& Che
 bool Outside(const TPointPair& P, int32_t Role, const TLinearBitmap& Image) {
   int32_t x = Role == 1 ? P.X1 : P.X2, y = Role == 1 ? P.Y1 : P.Y2;
   return x < 0 || y < 0 || x >= Image.Width() || y >= Image.Height();
-}
-
-std::string WithoutAmpersand(std::string Caption) {
-  if (size_t amp = Caption.find('&'); amp != std::string::npos) Caption.erase(amp, 1);
-  return Caption;
 }
 
 bool Confirmed(const std::string& Question, TMsgDlgType Type) {
@@ -621,7 +614,7 @@ TMainForm::TRunArguments TMainForm::PrepareRun(TComponent& Sender) {
   if (OfferCornerPoints) {
     OfferCornerPoints = false;
     if (FindPoint(Animation, 1, 0, 0, 0) == 0 &&
-        Confirmed(WithoutAmpersand(AddCornerPointsItem->Caption()), TMsgDlgType::mtConfirmation))
+        Confirmed(WithoutFirstAmpersand(AddCornerPointsItem->Caption()), TMsgDlgType::mtConfirmation))
       AddCornerPointsItemClick(Sender);
   }
   // The images may have moved under a finished mesh (rotated, reloaded, undone, replaced):
@@ -777,15 +770,11 @@ void TMainForm::Paste1Click(TComponent&) {
 void TMainForm::ReloadImageClick(TComponent&) {
   TMDIChild* child = ActiveImageWindow();
   if (!child || !child->HasFile) return;
-  SetStatusText(0, LoadResString(SLoading));
-  try {
+  {
+    TBusyStatus busy(*this, LoadResString(SLoading));
+    // Without its undo copy (StoreUndo raises) the image is not replaced.
     child->StoreUndo(ReloadImageItem->Caption());
-  } catch (...) {
-    // Without its undo copy the image is not replaced.
-    SetStatusText(0, "");
-    throw;
+    child->LoadImageFile();
   }
-  child->LoadImageFile();
-  SetStatusText(0, "");
   UpdateMenus();
 }

@@ -1,4 +1,4 @@
-// Little-endian fields of file headers, read and written byte by byte.
+// Little-endian fields of file headers and records, read and written byte by byte.
 #pragma once
 #include <cstdint>
 
