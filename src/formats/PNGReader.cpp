@@ -3,9 +3,10 @@
 // and unpacked into the bitmap's format, Adam7 passes placed as they are decoded.
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "Adler32.h"
+#include "BitmapMemory.h"
 #include "BufStream.h"
 #include "CRC32Stream.h"
 #include "Deflate.h"
@@ -380,10 +381,12 @@ void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler) {
   // Row sizes in 64 bits: IHDR checked that the widest row fits an int32 read.
   auto rowSize = [&](int32_t Pixels) { return size_t((uint64_t(Pixels) * bitsPerPixel + 7) / 8); };
   const size_t maxRow = rowSize(h.Width);
-  std::vector<uint8_t> rows(2 * (maxRow + 1)), pixels;
+  // A wide image's two filter rows may not fit beside it: "Out of memory".
+  const std::unique_ptr<uint8_t[]> rows = NewImageBlock(2 * (int64_t(maxRow) + 1));
+  std::unique_ptr<uint8_t[]> pixels;
   if (h.Interlace) {
     ClearUndecodedRows();  // passes fill the rows in turn
-    pixels.resize(size_t(h.Width) * size_t(bitmap_.PixelSize()));
+    pixels = NewImageBlock(int64_t{h.Width} * bitmap_.PixelSize());
   }
   const int passes = h.Interlace ? 7 : 1;
   for (int pass = 0; pass < passes; ++pass) {
@@ -392,7 +395,7 @@ void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler) {
     const int32_t ph = h.Interlace ? PassExtent(h.Height, p.Y0, p.DY) : h.Height;
     const size_t rowBytes = rowSize(pw);
     if (pw <= 0 || ph <= 0 || rowBytes == 0) continue;
-    uint8_t* cur = rows.data();
+    uint8_t* cur = rows.get();
     uint8_t* prior = cur + maxRow + 1;
     std::memset(prior, 0, rowBytes + 1);
     int lastPercent = -1;
@@ -401,8 +404,8 @@ void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler) {
       Adler32Update(Adler, cur, int32_t(rowBytes + 1));
       Unfilter(cur[0], cur + 1, prior + 1, rowBytes, bpp);
       if (h.Interlace) {
-        UnpackRow(h, cur + 1, pixels.data(), pw);
-        AssembleAdam7(bitmap_, p, y, pixels.data(), pw);
+        UnpackRow(h, cur + 1, pixels.get(), pw);
+        AssembleAdam7(bitmap_, p, y, pixels.get(), pw);
       } else {
         UnpackRow(h, cur + 1, bitmap_.ScanLine(y), pw);
         rowsDone_ = y + 1;
