@@ -252,15 +252,6 @@ TEST(PNGReader, DamagedFiles) {
   EXPECT_EQ(b.Bits()[5], 0);
 }
 
-// Leaves a freed block of Bytes bytes of 0xAA where the allocator hands out the next block
-// of that size, so that pixels nobody wrote show (the sanitizer tree fills new blocks itself).
-void DirtyHeap(size_t Bytes) {
-  static void* volatile sink;
-  sink = ::operator new(Bytes);
-  std::memset(sink, 0xAA, Bytes);
-  ::operator delete(sink);
-}
-
 TEST(PNGReader, RowsNeverDecodedAreBlackOnEveryFailure) {
   // 24 x 20 grey, and the same interlaced: failures before the first row, inside it, and
   // in the chunks around the image data.
