@@ -52,22 +52,28 @@ void Load(TBaseStream& Source, TLinearBitmap& Bitmap) {
 
   const uint32_t bits = l.Header.biBitCount;
   const bool indexed = bits <= 8;
-  TLinearBitmap image(l.Width, l.Height, indexed ? pf8bit : pf24bit);
-  if (indexed) ReadDIBPalette(block.data(), l, image.Palette());
-  const bool rows = l.Header.biCompression == dibRGB && (bits == 8 || bits == 24);
+  // Uncompressed rows are checked against the data there before the image is allocated:
+  // those of a stream that knows its size go straight into the image, the others are read
+  // first, so that memory grows with the data and not with the header alone.
+  auto* file = dynamic_cast<TSeekableStream*>(&Source);
+  const bool rows = file && l.Header.biCompression == dibRGB && (bits == 8 || bits == 24);
   std::optional<TBufferedStream> buffer;
   if (!rows || DIBRowBytes(l.Width, bits) < DirectRowBytes) buffer.emplace(-1, 0, &Source);
   TBaseStream& in = buffer ? *buffer : Source;
+  std::vector<uint8_t> pixels;
   if (rows) {
-    ReadRows(in, l, image);
+    CheckDIBPixels(l, size_t(std::max(file->GetSize() - file->GetPosition(), 0)));
   } else {
     int64_t limit = MaxImageBytes;
     if (l.RowStride) limit = int64_t(l.RowStride) * (l.Height - 1) + int64_t(DIBRowBytes(l.Width, bits));
     else if (l.Header.biSizeImage) limit = std::min<int64_t>(l.Header.biSizeImage, MaxImageBytes);
-    const std::vector<uint8_t> pixels = ReadUpTo(in, limit);
+    pixels = ReadUpTo(in, limit);
     CheckDIBPixels(l, pixels.size());
-    DecodeDIBPixels(pixels.data(), l, image);
   }
+  TLinearBitmap image(l.Width, l.Height, indexed ? pf8bit : pf24bit);
+  if (indexed) ReadDIBPalette(block.data(), l, image.Palette());
+  if (rows) ReadRows(in, l, image);
+  else DecodeDIBPixels(pixels.data(), l, image);
   Bitmap.TakeOver(image);
 }
 

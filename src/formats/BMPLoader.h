@@ -14,10 +14,11 @@ public:
   bool CanSave(const std::string& Ext) const override;
   // "Windows bitmap (*.bmp)|*.bmp"
   std::string GetLoadFilter() const override;
-  // Every header field is checked against the file before pixels are allocated: a file
-  // without the signature raises ELinearBitmap "Bitmap image is not valid", a pixel offset
-  // inside the headers or data that do not fit "Error in bitmap data" (the DIB codec's
-  // errors otherwise); a stream that ends inside the rows raises its short-read error.
+  // Every header field, and uncompressed rows, are checked against the file before pixels
+  // are allocated: a file without the signature raises ELinearBitmap "Bitmap image is not
+  // valid", a pixel offset inside the headers or rows that the file does not hold "Error in
+  // bitmap data" (the DIB codec's errors otherwise); a pixel offset past the end of the
+  // stream raises its short-read error.
   void LoadFromStream(TBaseStream& Stream, const std::string& Ext, TLinearBitmap& Bitmap) const override;
   void SaveToStream(TBaseStream& Stream, const std::string& Ext, const TLinearBitmap& Bitmap) const override;
 };

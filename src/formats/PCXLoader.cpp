@@ -186,6 +186,7 @@ void TPCXLoader::LoadFromStream(TBaseStream& Stream, const std::string& Ext, TLi
   const TPCXHeader header = ParseHeader(h);
   Bitmap.Allocate(header.BytesPerLine, header.Height, header.Planes == 1 ? pf8bit : pf24bit);
   if (header.Planes == 1) std::memcpy(Bitmap.Palette(), GrayPalette.data(), PaletteSize);
+  Bitmap.Fill(0);  // what damaged data never reach is black, not stale memory
 
   const TRelaxedIO relaxed(Stream);
   TRunReader in(Stream);

@@ -3,9 +3,10 @@
 // and unpacked into the bitmap's format, Adam7 passes placed as they are decoded.
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "Adler32.h"
+#include "BitmapMemory.h"
 #include "BufStream.h"
 #include "CRC32Stream.h"
 #include "Deflate.h"
@@ -131,6 +132,7 @@ public:
   TPNGState State;
 
 private:
+  void ReadChunks();
   bool ReadChunkHeader(uint32_t& Length, uint32_t& Type);
   // Reads Count bytes of chunk data through the CRC; false when the file ended first.
   bool ReadData(void* Buffer, int32_t Count) { return crc_.Read(Buffer, Count) == Count; }
@@ -145,15 +147,18 @@ private:
   // chunk that follows in Length and Type; false when the file ends there.
   bool ReadIDAT(uint32_t& Length, uint32_t& Type);
   void Decode(TMemStream& Data);
-  void DecodeRows(TDeflateStream& Inflater, TAdler32& Adler, int32_t& RowsDone);
+  void DecodeRows(TDeflateStream& Inflater, TAdler32& Adler);
+  // Rows never decoded read as black rather than as stale memory, whatever stopped the read.
+  void ClearUndecodedRows();
 
   TBufferedStream buffer_;
   TCRC32Stream crc_;
   TLinearBitmap& bitmap_;
   bool progress_;
   bool mng_ = false;
-  bool decoded_ = false;  // image data was read for the current header
+  bool decoded_ = false;  // the image data was read
   bool ended_ = false;
+  int32_t rowsDone_ = 0;  // rows of the bitmap that hold decoded pixels
   THeader header_;
 };
 
@@ -177,6 +182,22 @@ bool TPNGReader::CheckCRC(uint32_t Expected) {
 }
 
 void TPNGReader::Run() {
+  try {
+    ReadChunks();
+  } catch (...) {
+    ClearUndecodedRows();
+    throw;
+  }
+  ClearUndecodedRows();
+}
+
+void TPNGReader::ClearUndecodedRows() {
+  if (!bitmap_.Allocated() || rowsDone_ >= bitmap_.Height()) return;
+  std::memset(bitmap_.ScanLine(rowsDone_), 0, size_t(bitmap_.Height() - rowsDone_) * size_t(bitmap_.BytesPerLine()));
+  rowsDone_ = bitmap_.Height();
+}
+
+void TPNGReader::ReadChunks() {
   uint8_t sig[8];
   buffer_.Read(sig, 8);
   if (std::memcmp(sig, MNGSignature, 8) == 0) mng_ = true;
@@ -189,8 +210,13 @@ void TPNGReader::Run() {
     pending = false;
     switch (type) {
       case cIHDR:
+        // A file holds one image; an MNG's first one ends at the next header at the latest.
+        if (bitmap_.Allocated()) {
+          if (!mng_ || !decoded_) Fail(SInvalidPNGData);
+          ended_ = true;
+          continue;
+        }
         ReadIHDR(length);
-        if (ended_) continue;
         break;
       case cPLTE:
         if (!bitmap_.Palette()) {
@@ -218,17 +244,12 @@ void TPNGReader::Run() {
     if (!CheckCRC(crc_.CRC()) || type == cIEND) break;
   }
   if (!bitmap_.Allocated()) Fail(SUnsupportedPNGData);
-  if (!decoded_) bitmap_.Fill(0);
 }
 
 void TPNGReader::ReadIHDR(uint32_t Length) {
   if (Length != 13) Fail(SInvalidPNGData);
   uint8_t d[13];
-  // Only once strict reading is off, after image data: the file ends there.
-  if (!ReadData(d, 13)) {
-    ended_ = true;
-    return;
-  }
+  ReadData(d, 13);  // strict until the image data: a short read raises
   THeader h;
   const uint32_t w = GetBE32(d), ht = GetBE32(d + 4);
   h.Depth = d[8];
@@ -246,10 +267,8 @@ void TPNGReader::ReadIHDR(uint32_t Length) {
   TPixelFormat format = pf8bit;
   if (h.ColorType == 2 || h.ColorType == 6) format = pf24bit;
   else if (h.Depth == 16) format = pf16bit;
-  bitmap_.Deallocate();
   bitmap_.Allocate(h.Width, h.Height, format);
   header_ = h;
-  decoded_ = false;
   if (format == pf8bit) {
     uint8_t* pal = bitmap_.Palette();
     std::memcpy(pal, GrayPalette.data(), PaletteSize);
@@ -341,17 +360,9 @@ void TPNGReader::Decode(TMemStream& Data) {
 
   TAdler32 adler;
   Adler32Init(adler);
-  int32_t rowsDone = 0;
   {
     TDeflateStream inflater(&Data, 0);
-    try {
-      DecodeRows(inflater, adler, rowsDone);
-    } catch (...) {
-      // Rows never decoded read as black rather than as stale memory.
-      if (h.Interlace == 0 && rowsDone < h.Height)
-        std::memset(bitmap_.ScanLine(rowsDone), 0, size_t(h.Height - rowsDone) * size_t(bitmap_.BytesPerLine()));
-      throw;
-    }
+    DecodeRows(inflater, adler);
     // The checksum follows the end of the final block, which may lie beyond the last row.
     inflater.SetStrictIO(false);
     uint8_t rest[4096];
@@ -363,17 +374,19 @@ void TPNGReader::Decode(TMemStream& Data) {
   if (h.Filter == MNGFilterMethod) AddGreen(bitmap_);
 }
 
-void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler, int32_t& RowsDone) {
+void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler) {
   const THeader& h = header_;
   const size_t bitsPerPixel = size_t(h.Channels) * size_t(h.Depth);
   const size_t bpp = (bitsPerPixel + 7) / 8;
   // Row sizes in 64 bits: IHDR checked that the widest row fits an int32 read.
   auto rowSize = [&](int32_t Pixels) { return size_t((uint64_t(Pixels) * bitsPerPixel + 7) / 8); };
   const size_t maxRow = rowSize(h.Width);
-  std::vector<uint8_t> rows(2 * (maxRow + 1)), pixels;
+  // A wide image's two filter rows may not fit beside it: "Out of memory".
+  const std::unique_ptr<uint8_t[]> rows = NewImageBlock(2 * (int64_t(maxRow) + 1));
+  std::unique_ptr<uint8_t[]> pixels;
   if (h.Interlace) {
-    bitmap_.Fill(0);
-    pixels.resize(size_t(h.Width) * size_t(bitmap_.PixelSize()));
+    ClearUndecodedRows();  // passes fill the rows in turn
+    pixels = NewImageBlock(int64_t{h.Width} * bitmap_.PixelSize());
   }
   const int passes = h.Interlace ? 7 : 1;
   for (int pass = 0; pass < passes; ++pass) {
@@ -382,7 +395,7 @@ void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler, int32_t& 
     const int32_t ph = h.Interlace ? PassExtent(h.Height, p.Y0, p.DY) : h.Height;
     const size_t rowBytes = rowSize(pw);
     if (pw <= 0 || ph <= 0 || rowBytes == 0) continue;
-    uint8_t* cur = rows.data();
+    uint8_t* cur = rows.get();
     uint8_t* prior = cur + maxRow + 1;
     std::memset(prior, 0, rowBytes + 1);
     int lastPercent = -1;
@@ -391,11 +404,11 @@ void TPNGReader::DecodeRows(TDeflateStream& Inflater, TAdler32& Adler, int32_t& 
       Adler32Update(Adler, cur, int32_t(rowBytes + 1));
       Unfilter(cur[0], cur + 1, prior + 1, rowBytes, bpp);
       if (h.Interlace) {
-        UnpackRow(h, cur + 1, pixels.data(), pw);
-        AssembleAdam7(bitmap_, p, y, pixels.data(), pw);
+        UnpackRow(h, cur + 1, pixels.get(), pw);
+        AssembleAdam7(bitmap_, p, y, pixels.get(), pw);
       } else {
         UnpackRow(h, cur + 1, bitmap_.ScanLine(y), pw);
-        RowsDone = y + 1;
+        rowsDone_ = y + 1;
       }
       std::swap(cur, prior);
       if (progress_ && ph > 1) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <random>
 
 #include "ResStrings.h"
@@ -258,11 +259,23 @@ void RegisterBitmapLoader(const TBitmapLoader& Loader) { BitmapLoaders().Add(Loa
 
 // The registry routes of TLinearBitmap ----------------------------------------------------
 
+namespace {
+// A loader that runs out of memory anywhere says so in the program's own words.
+template <typename TLoad>
+void LoadReportingMemory(TLoad Load) {
+  try {
+    Load();
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(LoadResString(SOutOfMemory));
+  }
+}
+}  // namespace
+
 const TBitmapLoader& TLinearBitmap::LoadFromFile(const std::string& FileName) {
   const std::string ext = UpperCaseExt(ExtractImageExt(FileName));
   const TBitmapLoader& loader = BitmapLoaders().FindLoader(ext);
   Deallocate();
-  loader.LoadFromFile(FileName, ext, *this);
+  LoadReportingMemory([&] { loader.LoadFromFile(FileName, ext, *this); });
   return loader;
 }
 
@@ -274,7 +287,7 @@ void TLinearBitmap::SaveToFile(const std::string& FileName) const {
 void TLinearBitmap::LoadFromStream(TBaseStream& Stream, const std::string& Ext) {
   const TBitmapLoader& loader = BitmapLoaders().FindLoader(Ext);
   Deallocate();
-  loader.LoadFromStream(Stream, Ext, *this);
+  LoadReportingMemory([&] { loader.LoadFromStream(Stream, Ext, *this); });
 }
 
 void TLinearBitmap::SaveToStream(TBaseStream& Stream, const std::string& Ext) const {

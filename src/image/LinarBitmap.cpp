@@ -12,6 +12,7 @@ void RaiseInvalidBitmapSize() { throw ELinearBitmap(LoadResString(SInvalidBitmap
 void RaiseBitmapDataError() { throw ELinearBitmap(LoadResString(SBitmapDataError)); }
 
 std::unique_ptr<uint8_t[]> NewImageBlock(int64_t Bytes) {
+  if (Bytes < 0 || uint64_t(Bytes) > SIZE_MAX) throw EOutOfMemory(LoadResString(SOutOfMemory));
   try {
     return std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(Bytes));
   } catch (const std::bad_alloc&) {

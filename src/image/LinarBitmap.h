@@ -178,7 +178,8 @@ public:
 
   // Through the loader registry (BitmapLoaders.h) by the file's upper-case extension. An
   // unknown extension raises EUnsupportedFileFormat and leaves the bitmap untouched; a loader
-  // that fails leaves it empty or partly loaded.
+  // that fails leaves it empty or partly loaded, and one that runs out of memory raises
+  // EOutOfMemory "Out of memory".
   const TBitmapLoader& LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName) const;
   // Ext is handed to the loader as given.

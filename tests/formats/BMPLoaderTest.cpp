@@ -9,6 +9,7 @@
 
 #include "BMPLoader.h"
 #include "LinarGraphic.h"
+#include "TestStreams.h"
 #include "TestUtil.h"
 #include "formats/FormatTestUtil.h"
 #include "image/DIBTestUtil.h"
@@ -78,27 +79,38 @@ TEST(BMPLoader, HeaderFieldsAreCheckedAgainstTheFile) {
       {"RLE4 with 8 bits", [](std::vector<uint8_t>& f) { f[30] = 2; }, "Error in bitmap data"},
       {"width 0", [](std::vector<uint8_t>& f) { f[18] = 0; }, "Invalid bitmap size"},
       {"2^31 pixels", [](std::vector<uint8_t>& f) { f[20] = 0x80, f[24] = 0x80; }, "Invalid bitmap size"},
-      {"rows cut short", [](std::vector<uint8_t>& f) { f.erase(f.end() - 2, f.end()); }, "Read less than expected"},
+      {"rows cut short", [](std::vector<uint8_t>& f) { f.erase(f.end() - 2, f.end()); }, "Error in bitmap data"},
       {"bit-field rows cut short", [](std::vector<uint8_t>& f) { f[28] = 16, f[30] = 3; }, "Error in bitmap data"},
+      // 40000 x 33000 pixels: refused before 1.3 GB are asked for.
+      {"1.3 GB of rows in 78 bytes", [](std::vector<uint8_t>& f) { f[18] = 0x40, f[19] = 0x9C, f[22] = 0xE8, f[23] = 0x80; },
+       "Error in bitmap data"},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
     std::vector<uint8_t> f = good;
     c.Damage(f);
+    // Rows go straight into the image from a stream that knows its size.
     TTestStream stream(f);
-    TLinearBitmap b(1, 1, pf24bit);
-    try {
-      TBMPLoader().LoadFromStream(stream, "BMP", b);
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_EQ(std::string(e.what()), c.Message);
+    TTestMemStream seekable(f);
+    for (TBaseStream* in : {static_cast<TBaseStream*>(&stream), static_cast<TBaseStream*>(&seekable)}) {
+      SCOPED_TRACE(testing::Message() << c.Name << (in == &seekable ? ", seekable" : ""));
+      TLinearBitmap b(1, 1, pf24bit);
+      try {
+        TBMPLoader().LoadFromStream(*in, "BMP", b);
+        ADD_FAILURE() << "no exception";
+      } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), c.Message);
+      }
+      EXPECT_EQ(b.Width(), 1);  // untouched
     }
-    EXPECT_EQ(b.Width(), 1);  // untouched
   }
   // The last row may come without its padding; a colour count above 2^bits is cut to it.
   std::vector<uint8_t> f = good;
   f.pop_back();
   EXPECT_EQ(Load(f).Bits()[1], 1);
+  TTestMemStream seekable(f);
+  TLinearBitmap direct;
+  TBMPLoader().LoadFromStream(seekable, "BMP", direct);
+  EXPECT_TRUE(SameImage(direct, Load(f)));
   const TTestDIB many(1, 2, 1, false, 0, 200, Table(200));
   const TLinearBitmap two = Load(WrapBMP(many, BuildDIB(many, [](int x, int) { return uint32_t(x); })));
   EXPECT_EQ(two.Palette()[3 * 2], 0);  // entry 2 onwards black

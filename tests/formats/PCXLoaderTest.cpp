@@ -151,6 +151,27 @@ TEST(PCXLoader, DamagedRunDataRaise) {
   EXPECT_THROW_MSG(Load(File(f, {})), ELinearBitmap, "Invalid bitmap size");
 }
 
+TEST(PCXLoader, PixelsThatShortDataNeverReachAreBlack) {
+  THeaderFields f;
+  f.XMax = 29;
+  f.YMax = 19;
+  f.BytesPerLine = 30;
+  for (uint8_t planes : {1, 3}) {
+    SCOPED_TRACE(int(planes));
+    f.Planes = planes;
+    const size_t size = 30 * 20 * planes;
+    DirtyHeap(size + 1);
+    TTestStream s(File(f, {0xC5, 9}));
+    TLinearBitmap b;
+    EXPECT_THROW_MSG(TPCXLoader().LoadFromStream(s, "PCX", b), EInOutError, "Read less than expected");
+    ASSERT_EQ(b.Size(), int32_t(size));
+    // Five values went to the first pixels' first plane; everything else is 0.
+    const std::vector<uint8_t> p = Pixels(b);
+    EXPECT_EQ(std::count(p.begin(), p.end(), 9), 5);
+    EXPECT_EQ(std::count(p.begin(), p.end(), 0), int(size) - 5);
+  }
+}
+
 TEST(PCXLoader, WriterSplitsRunsAt63AndEscapesHighBytes) {
   TLinearBitmap b(100, 3, pf8bit);
   uint8_t* p = b.Bits();

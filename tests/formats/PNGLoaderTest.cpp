@@ -184,10 +184,10 @@ TEST(PNGReader, FileCutAfterImageDataLoads) {
   // Without IEND, and without the last chunk's CRC.
   for (size_t cut : {12, 16}) EXPECT_TRUE(SameImage(LoadPNG(TBytes(full.begin(), full.end() - ptrdiff_t(cut))), want));
   // A chunk cut short after the image data ends the file too.
-  TBytes cutHeader(full.begin(), full.end() - 12);
-  const TBytes next = TPNGFile().IHDR(9, 9, 8, 2).Bytes;
-  cutHeader.insert(cutHeader.end(), next.begin() + 8, next.begin() + 8 + 12);
-  EXPECT_TRUE(SameImage(LoadPNG(cutHeader), want));
+  TBytes cutChunk(full.begin(), full.end() - 12);
+  const TBytes next = TPNGFile().Chunk("gAMA", {0, 1, 0x86, 0xA0}).Bytes;
+  cutChunk.insert(cutChunk.end(), next.begin() + 8, next.begin() + 8 + 10);
+  EXPECT_TRUE(SameImage(LoadPNG(cutChunk), want));
 }
 
 TEST(PNGReader, MNG) {
@@ -223,7 +223,7 @@ TEST(PNGReader, DamagedFiles) {
       {badCRC, "CRC error"},
       {badAdler, "Adler32 error"},
       {hugeLength, "Invalid PNG data"},
-      {TPNGFile().IHDR(2, 2, 8, 0).Chunk("IHDR", TBytes(12, 0)).Bytes, "Invalid PNG data"},
+      {TPNGFile().Chunk("IHDR", TBytes(12, 0)).Bytes, "Invalid PNG data"},
       {TPNGFile().IDAT(ZlibStored({0, 1})).Bytes, "Invalid PNG data"},
       {TPNGFile().Chunk("gAMA", {0, 0, 1, 1}).IEND().Bytes, "Unsupported PNG data"},
       {TPNGFile().IHDR(1, 1, 8, 0).Chunk("ABCD", {}).Bytes, "Unsupported PNG data"},
@@ -250,6 +250,76 @@ TEST(PNGReader, DamagedFiles) {
   ASSERT_TRUE(b.Allocated());
   EXPECT_EQ(b.Bits()[0], 7);
   EXPECT_EQ(b.Bits()[5], 0);
+}
+
+TEST(PNGReader, RowsNeverDecodedAreBlackOnEveryFailure) {
+  // 24 x 20 grey, and the same interlaced: failures before the first row, inside it, and
+  // in the chunks around the image data.
+  InitPNGLoader();
+  const TBytes rows = FilterRows(Ramp(24 * 20), 24, 1, 0);
+  TBytes badCRC = TPNGFile().IHDR(24, 20, 8, 0).IDAT(ZlibStored(rows)).IEND().Bytes;
+  badCRC[badCRC.size() - 13] ^= 1;
+  const TBytes badZlib = {0x79, 0x01, 1, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0};
+  TBytes badFilter = rows;
+  badFilter[0] = 5;
+  const std::pair<TBytes, std::string> cases[] = {
+      {TPNGFile().IHDR(24, 20, 8, 0).IDAT(badZlib).IEND().Bytes, "Invalid PNG data"},
+      {TPNGFile().IHDR(24, 20, 8, 0, 1).IDAT(badZlib).IEND().Bytes, "Invalid PNG data"},
+      {TPNGFile().IHDR(24, 20, 8, 0, 2).IDAT(ZlibStored(rows)).IEND().Bytes, "Invalid PNG data"},
+      {TPNGFile().IHDR(24, 20, 8, 0, 0, 1).IDAT(ZlibStored(rows)).IEND().Bytes, "Invalid PNG data"},
+      {TPNGFile(true).IHDR(24, 20, 8, 0, 0, 64).IDAT(ZlibStored(rows)).IEND().Bytes, "Unsupported pixel format"},
+      {TPNGFile().IHDR(24, 20, 8, 0).IDAT(ZlibStored(badFilter)).IEND().Bytes, "Invalid PNG data"},
+      {badCRC, "CRC error"},
+      {TPNGFile().IHDR(24, 20, 8, 0).Chunk("ABCD", {}).Bytes, "Unsupported PNG data"},
+      {[] {
+         TBytes f = TPNGFile().IHDR(24, 20, 8, 0).Chunk("gAMA", {0, 1, 0x86, 0xA0}).Bytes;
+         f.resize(f.size() - 6);
+         return f;
+       }(),
+       "Read less than expected"},
+  };
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(testing::Message() << message << ", " << file.size() << " bytes");
+    DirtyHeap(24 * 20 + 1);
+    TTestMemStream s(file);
+    TLinearBitmap b;
+    try {
+      PNGLoader().LoadFromStream(s, "PNG", b);
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, message);
+    }
+    ASSERT_TRUE(b.Allocated());
+    EXPECT_EQ(std::count(b.Bits(), b.Bits() + b.Size(), 0), b.Size());
+  }
+}
+
+TEST(PNGReader, SecondHeader) {
+  const TBytes raw = {0, 10, 20, 30, 40, 50, 60};  // one row of two RGB pixels
+  const TBytes data = ZlibStored(raw);
+  auto check = [&](const TBytes& File, const std::string& Message, bool Decoded) {
+    TTestMemStream s(File);
+    TLinearBitmap b;
+    std::string error;
+    try {
+      PNGLoader().LoadFromStream(s, "PNG", b);
+    } catch (const Exception& e) {
+      error = e.Message;
+    }
+    EXPECT_EQ(error, Message);
+    // The first header's image stays, with its pixels or black.
+    ASSERT_EQ(b.Width(), 2);
+    ASSERT_EQ(b.Height(), 1);
+    EXPECT_EQ(ColorAt(b, 1, 0), Decoded ? 0x28323Cu : 0u);
+  };
+  InitPNGLoader();
+  check(TPNGFile().IHDR(2, 1, 8, 2).IDAT(data).IHDR(32, 32, 8, 0).IEND().Bytes, "Invalid PNG data", true);
+  check(TPNGFile().IHDR(2, 1, 8, 2).IHDR(32, 32, 8, 0).IDAT(data).IEND().Bytes, "Invalid PNG data", false);
+  // An MNG is read as its first image: a header after that image's data ends it.
+  TPNGFile m(true);
+  m.Chunk("MHDR", TBytes(28, 0)).IHDR(2, 1, 8, 2).IDAT(data).IHDR(32, 32, 8, 0).IDAT(ZlibStored(TBytes(33 * 32, 0)));
+  check(m.Bytes, "", true);
+  check(TPNGFile(true).IHDR(2, 1, 8, 2).IHDR(32, 32, 8, 0).IDAT(data).IEND().Bytes, "Invalid PNG data", false);
 }
 
 TEST(PNGReader, ProgressPerPassAndOnlyOnTheLoaderThread) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <thread>
 
 #include "BitmapLoaders.h"
@@ -42,6 +43,7 @@ public:
     LastExt = Ext;
     WasEmpty = !Bitmap.Allocated();
     if (Fail) throw EConvertError("loader failed");
+    if (NoMemory) throw std::bad_alloc();
     const std::vector<uint8_t> data = ReadWholeFile(FileName);
     Bitmap.Allocate(int32_t(data.size()), 1, pf8bit);
     std::copy(data.begin(), data.end(), Bitmap.Bits());
@@ -54,7 +56,7 @@ public:
   // Read by one test thread at a time only.
   mutable std::string LastName, LastExt;
   mutable bool WasEmpty = false;
-  bool Fail = false;
+  bool Fail = false, NoMemory = false;
 };
 
 // A stream-based handler, as the built-in ones are: the file operations take the base
@@ -160,6 +162,12 @@ TEST(BitmapLoaders, BitmapLoadsByExtensionThroughTheRegistry) {
 
   b.SaveToFile(dir.Path("c.glq"));
   EXPECT_EQ(ReadWholeFile(dir.Path("c.glq")), (std::vector<uint8_t>{4}));
+
+  // A loader that runs out of memory is reported in the program's words, on both routes.
+  loader.NoMemory = true;
+  EXPECT_THROW_MSG(b.LoadFromFile(dir.Path("a.glq")), EOutOfMemory, "Out of memory");
+  TTestStream s({1, 2, 3});
+  EXPECT_THROW_MSG(b.LoadFromStream(s, "GLQ"), EOutOfMemory, "Out of memory");
 }
 
 TEST(BitmapLoaders, StreamRoutesGoThroughATemporaryFile) {

@@ -3,8 +3,18 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 
 #include "LinarBitmap.h"
+
+// Leaves a freed block of Bytes bytes of 0xAA where the allocator hands out the next block
+// of that size, so that pixels nobody wrote show (the sanitizer tree fills new blocks itself).
+inline void DirtyHeap(size_t Bytes) {
+  static void* volatile sink;
+  sink = ::operator new(Bytes);
+  std::memset(sink, 0xAA, Bytes);
+  ::operator delete(sink);
+}
 
 // A bitmap whose every byte differs from its neighbours: byte i = Seed + i * 7. An 8-bit
 // one keeps its grey palette.

@@ -5,9 +5,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
+#include "BMPLoader.h"
 #include "FileUtils.h"
+#include "PCXLoader.h"
+#include "PNGLoader.h"
 #include "ProgramFixture.h"
+#include "formats/PNGTestUtil.h"
 #include "win/Cursors.h"
 
 namespace {
@@ -172,6 +177,91 @@ TEST_F(ProgramTest, FailedLoads) {
   ASSERT_EQ(ImageWindows().size(), 1u);
   EXPECT_FALSE(ImageWindows()[0]->HasFile);  // "Save image" must not overwrite the file
   EXPECT_EQ(ImageWindows()[0]->Image.Width(), 5);
+}
+
+// Headers of a few dozen bytes that declare images the 32-bit program cannot hold.
+TBytes HugePCX() {
+  TBytes h(128, 0);
+  h[0] = 10, h[1] = 5, h[2] = 1, h[3] = 8, h[65] = 1;
+  h[7] = 0x80;                          // Ymin -32768
+  h[8] = h[10] = 0xFE, h[9] = h[11] = 0x7F;  // Xmax, Ymax 32766
+  h[66] = 0xFF, h[67] = 0x7F;           // 32767 bytes per line: 2.1 GB
+  h.insert(h.end(), {0xC5, 7});
+  return h;
+}
+
+TBytes HugeRLE8BMP() {  // 40000 x 53000, 2.1 GB; its data end the image at once
+  TBytes f = {'B', 'M'};
+  auto le = [&](uint32_t Value, int Bytes) {
+    for (int i = 0; i < Bytes; ++i) f.push_back(uint8_t(Value >> 8 * i));
+  };
+  for (uint32_t v : {64u, 0u, 62u, 40u, 40000u, 53000u}) le(v, 4);
+  le(1, 2);
+  le(8, 2);
+  for (uint32_t v : {1u, 0u, 0u, 0u, 2u, 0u, 0u, 0xFFFFFFu}) le(v, 4);
+  f.insert(f.end(), {0, 1});
+  return f;
+}
+
+// While it lives, the process's free address space is reserved, but for one block of KeepMB
+// and pieces below 64 MB: a program short of memory, without committing any.
+class TTightAddressSpace {
+public:
+  explicit TTightAddressSpace(size_t KeepMB) {
+    void* keep = VirtualAlloc(nullptr, KeepMB << 20, MEM_RESERVE, PAGE_NOACCESS);
+    for (size_t size = size_t(1) << 31; size >= size_t(64) << 20; size /= 2)
+      while (void* p = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) blocks_.push_back(p);
+    if (keep) VirtualFree(keep, 0, MEM_RELEASE);
+  }
+  ~TTightAddressSpace() {
+    for (void* p : blocks_) VirtualFree(p, 0, MEM_RELEASE);
+  }
+  TTightAddressSpace(const TTightAddressSpace&) = delete;
+  TTightAddressSpace& operator=(const TTightAddressSpace&) = delete;
+
+private:
+  std::vector<void*> blocks_;
+};
+
+TEST_F(ProgramTest, ImagesTooLargeForMemoryLeaveNoWindow) {
+  InitPNGLoader();
+  InitPCXLoader();
+  InitBMPLoader();
+  OpenMain();
+  const TBytes cut = ZlibStored(TBytes(100, 0));
+  const std::pair<const char*, TBytes> files[] = {
+      {"near-limit.png", TPNGFile().IHDR(46000, 46000, 8, 0).IDAT(cut).IEND().Bytes},
+      {"near-limit.pcx", HugePCX()},
+      {"near-limit.bmp", HugeRLE8BMP()},
+      // The image fits, its two filter rows (1 GB and 2 GB each) do not.
+      {"rows.png", TPNGFile().IHDR(130000000, 1, 16, 6).IDAT(cut).IEND().Bytes},
+      {"longer-rows.png", TPNGFile().IHDR(250000000, 1, 16, 6).IDAT(cut).IEND().Bytes},
+      // 200 MB of 16-bit grey load; the 8-bit copy that the window shows does not fit beside.
+      {"grey16.png", TPNGFile().IHDR(10000, 10000, 16, 0).IEND().Bytes},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    std::optional<TTightAddressSpace> tight;
+    if (std::string(name) == "grey16.png") tight.emplace(256);
+    TModalDriver driver;
+    driver.Then([](TForm& f) { f.ModalResult = mrOk; });
+    WriteWholeFile(Dir.Path(name), bytes);
+    EXPECT_NO_THROW(Main->LoadImage(Dir.Path(name)));
+    PumpFor(50);
+    ASSERT_EQ(driver.Seen().size(), 1u);
+    EXPECT_EQ(driver.Seen()[0].Text, "Out of memory");
+    EXPECT_EQ(ImageWindowCount, 0);
+    EXPECT_TRUE(ImageWindows().empty());
+    for (TMDIChild* c : ImageWindows()) c->Close();
+    PumpFor(50);
+  }
+  // The program goes on: a plain image opens.
+  TMDIChild& plain = Load("plain.gti");
+  EXPECT_EQ(ImageWindows().size(), 1u);
+  EXPECT_EQ(plain.Image.Width(), 40);
+  DoneBMPLoader();
+  DonePCXLoader();
+  DonePNGLoader();
 }
 
 TEST_F(ProgramTest, UndoFollowsTheActiveWindow) {

@@ -342,7 +342,8 @@ void TMDIChild::LoadImageFile() {
   const TNotifyEvent paint = OnPaint;
   OnPaint = nullptr;
   HasFile = false;
-  bool complete = false;
+  bool complete = false, outOfMemory = false;
+  std::string problem;
   try {
     Image.LoadFromFile(FileName);
     complete = true;
@@ -351,12 +352,25 @@ void TMDIChild::LoadImageFile() {
     MessageDlg(e.what(), TMsgDlgType::mtError, MsgButtons({mbOK}), 0);
     CloseAndRelease();
     return;
+  } catch (const EOutOfMemory& e) {
+    problem = e.what();
+    outOfMemory = true;
   } catch (const std::exception& e) {
-    OnPaint = paint;
-    MessageDlg(e.what(), TMsgDlgType::mtWarning, MsgButtons({mbOK}), 0);
+    problem = e.what();
   }
+  if (!outOfMemory && Image.PixelFormat() == pf16bit) {
+    try {
+      Image.ChangePixelFormat(pf8bit);
+    } catch (const EOutOfMemory& e) {
+      problem = e.what();
+      outOfMemory = true;
+    }
+  }
+  // An image that memory cannot hold in full is not kept in part: it would starve every
+  // step after it. Without an image the window closes.
+  if (outOfMemory) Image.Deallocate();
   OnPaint = paint;
-  if (Image.PixelFormat() == pf16bit) Image.ChangePixelFormat(pf8bit);
+  if (!problem.empty()) MessageDlg(problem, TMsgDlgType::mtWarning, MsgButtons({mbOK}), 0);
   // A part of a damaged file may be shown, but saving must not replace the intact file.
   TakeNewImage(complete, 0);
 }
