@@ -314,16 +314,19 @@ def check(root):
     def rel(p):
         return str(Path(p).relative_to(root))
 
+    def readable_forms(pattern, folder=root):
+        """(path, form) of the descriptions that parse; the faults of each go to faults."""
+        for path in sorted(folder.glob(pattern)):
+            try:
+                form = parse_form(path)
+            except FormError as e:
+                faults.append(f'{rel(path)}: {e}')
+                continue
+            faults.extend(f'{rel(path)}: {f}' for f in access_key_faults(form))
+            yield path, form
+
     program = gen_langfile.program_strings(sorted(root.glob('src/**/*.rsd')))
-    forms = {}
-    for path in sorted(root.glob('src/**/*.frm')):
-        try:
-            form = parse_form(path)
-        except FormError as e:
-            faults.append(f'{rel(path)}: {e}')
-            continue
-        forms[form.cls.upper()] = (path, form)
-        faults += [f'{rel(path)}: {f}' for f in access_key_faults(form)]
+    forms = {form.cls.upper(): (path, form) for path, form in readable_forms('src/**/*.frm')}
 
     for lng in sorted(root.glob('resources/lang/*.lng')):
         strings, bad = gen_langfile.translation(lng, program)
@@ -343,12 +346,7 @@ def check(root):
 
         folder = lng.with_suffix('')
         done = set()
-        for path in sorted(folder.glob('*.frm')):
-            try:
-                form = parse_form(path)
-            except FormError as e:
-                faults.append(f'{rel(path)}: {e}')
-                continue
+        for path, form in readable_forms('*.frm', folder):
             res = form.cls.upper()
             if res not in forms:
                 faults.append(f'{rel(path)}: the program has no form of class {form.cls}')
@@ -357,7 +355,6 @@ def check(root):
                 faults.append(f'{rel(path)}: {form.cls} is translated twice')
             done.add(res)
             faults += [f'{rel(path)}: {f}' for f in form_faults(forms[res][1], form)]
-            faults += [f'{rel(path)}: {f}' for f in access_key_faults(form)]
         for res, (path, form) in sorted(forms.items()):
             if res not in done:
                 faults.append(f'{rel(folder)}/: no translation of {rel(path)} ({form.cls})')
