@@ -4,7 +4,7 @@
 # (gen/Forms.rc, linked into the program and the test program); tests/win/**/*.frm give
 # the test program's own forms. Every resources/lang/NAME.lng, with the translated forms
 # in resources/lang/NAME/, becomes the resource-only library NAME.lrs beside the
-# programs; tests/win/lang/*.lng become test language files in testlang/.
+# programs; tests/win/lang/*.lng become test language files in the test fixtures' folder.
 if(NOT WIN32)
   return()
 endif()
@@ -52,7 +52,7 @@ foreach(lng ${GLIM_LANGUAGES})
 endforeach()
 file(GLOB GLIM_TEST_LANGUAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/lang/*.lng)
 foreach(lng ${GLIM_TEST_LANGUAGES})
-  glim_language_file(${lng} ${CMAKE_BINARY_DIR}/testlang --test)
+  glim_language_file(${lng} ${GLIM_TEST_FIXTURES} --test)
 endforeach()
 add_custom_target(glim_languages ALL DEPENDS ${GLIM_LANGUAGE_FILES})
 add_dependencies(glim_tests glim_languages)

@@ -51,6 +51,14 @@ add_test(NAME glim_tests COMMAND glim_tests --gtest_color=no)
 set_tests_properties(glim_tests PROPERTIES TIMEOUT 1200)
 
 if(WIN32)
+  # What only the tests use (the sample plug-in, test language files) is built here, not
+  # beside the program, which would load it or offer it to the user.
+  set(GLIM_TEST_FIXTURES ${CMAKE_BINARY_DIR}/testfixtures)
+  target_compile_definitions(glim_tests PRIVATE GLIM_TEST_FIXTURES="Z:${GLIM_TEST_FIXTURES}/")
+  # The program's folder holds only what ships (run after the build, like every test).
+  add_test(NAME program_folder_ships_only COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/CheckProgramFolder.sh
+    ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/resources/lang)
+
   # Videos that the Windows tests write for ffprobe, the independent reader, which runs on
   # the host after them: a Wine process can start a Unix program but neither wait for it nor
   # read its output. The folder is emptied first, so only this run's files are checked.
@@ -61,4 +69,14 @@ if(WIN32)
   set_tests_properties(avi_probe_clean PROPERTIES FIXTURES_SETUP AVIProbeClean)
   set_tests_properties(glim_tests PROPERTIES FIXTURES_REQUIRED AVIProbeClean FIXTURES_SETUP AVIProbeFiles)
   set_tests_properties(avi_files_read_back PROPERTIES FIXTURES_REQUIRED AVIProbeFiles)
+endif()
+
+# Every shipped language file translates every string and form of the program, and its
+# translations still fit them (scripts/check_langfiles.py): a check of the sources, run in
+# the host tree only, so once per test run.
+if(NOT WIN32 AND NOT GLIM_SANITIZE)
+  add_test(NAME language_files COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_langfiles.py
+    ${CMAKE_SOURCE_DIR})
+  add_test(NAME language_check_catches_faults COMMAND ${Python3_EXECUTABLE}
+    ${CMAKE_SOURCE_DIR}/tests/scripts/check_langfiles_test.py)
 endif()

@@ -21,33 +21,49 @@ import gen_resstrings  # noqa: E402
 LINE = re.compile(r'^\s*([A-Za-z_][A-Za-z0-9_]*)\s+"((?:[^"\\]|\\.)*)"\s*$')
 
 
+def program_strings(rsd):
+    """{name: (id, English text)} of the given .rsd files."""
+    strings = {}
+    for path in rsd:
+        for line in Path(path).read_text(encoding='cp1252').splitlines():
+            m = gen_resstrings.LINE.match(line)
+            if m:
+                strings[m.group(1)] = (int(m.group(2)), gen_resstrings.unescape(m.group(3)))
+    return strings
+
+
+def translation(lng, program):
+    """({name: (text, line number)}, faults) of a translation: the faults are the lines
+    that are no translation of a string of the program (program: from program_strings)."""
+    strings, faults = {}, []
+    for n, line in enumerate(Path(lng).read_text(encoding='cp1252').splitlines(), 1):
+        if not line.strip() or line.lstrip().startswith('#'):
+            continue
+        m = LINE.match(line)
+        where = f'{lng}:{n}'
+        if not m:
+            faults.append(f'{where}: bad translation line')
+        elif m.group(1) not in program:
+            faults.append(f'{where}: {m.group(1)} is no string of the program')
+        elif m.group(1) in strings:
+            faults.append(f'{where}: {m.group(1)} translated twice')
+        else:
+            strings[m.group(1)] = (gen_resstrings.unescape(m.group(2)), n)
+    return strings, faults
+
+
 def main():
     args = sys.argv[1:]
     test = args[0] == '--test'
     if test:
         args = args[1:]
     out, lng, rsd = Path(args[0]), Path(args[1]), args[2:]
-    ids = {}
-    for path in rsd:
-        for line in Path(path).read_text(encoding='cp1252').splitlines():
-            m = gen_resstrings.LINE.match(line)
-            if m:
-                ids[m.group(1)] = int(m.group(2))
-    strings = {}
-    for n, line in enumerate(lng.read_text(encoding='cp1252').splitlines(), 1):
-        if not line.strip() or line.lstrip().startswith('#'):
-            continue
-        m = LINE.match(line)
-        where = f'{lng}:{n}'
-        if not m:
-            sys.exit(f'{where}: bad translation line')
-        name = m.group(1)
-        if name not in ids:
-            sys.exit(f'{where}: {name} is no string of the program')
-        if ids[name] in strings:
-            sys.exit(f'{where}: {name} translated twice')
-        strings[ids[name]] = gen_resstrings.unescape(m.group(2))
-    if not test and ('SVersionText' not in ids or ids['SVersionText'] not in strings):
+    program = program_strings(rsd)
+    translated, faults = translation(lng, program)
+    if faults:
+        sys.exit('\n'.join(faults))
+    strings = {program[name][0]: text for name, (text, _) in translated.items()}
+    if not test and ('SVersionText' not in program or program['SVersionText'][0] not in strings):
         sys.exit(f'{lng}: SVersionText (the program version the file is made for) is missing')
 
     lines = ['// Generated from ' + lng.name + '; do not edit.', 'STRINGTABLE', 'BEGIN']

@@ -13,17 +13,11 @@
 #include "TestUtil.h"
 #include "image/ImageTestStream.h"
 #include "image/ImageTestUtil.h"
+#include "WinTestUtil.h"
 
 namespace {
 
 const char* const PluginName = "GlimTestPlugin.dll";
-
-std::string ProgramFolder() {
-  char name[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, name, MAX_PATH);
-  const std::string path(name, n);
-  return path.substr(0, path.rfind('\\') + 1);
-}
 
 // A file of the test plug-in's format: the result code loading returns, the record's pixel
 // format, size and flags (1 palette, 2 no pixels), then the bytes.
@@ -41,7 +35,7 @@ std::vector<uint8_t> GTPFile(int32_t Code, int32_t Format, int32_t W, int32_t H,
 class ImageDLLLoaderTest : public testing::Test {
 protected:
   void SetUp() override {
-    std::filesystem::copy_file(ProgramFolder() + PluginName, dir_.Path(PluginName));
+    std::filesystem::copy_file(TestFixtureFolder() + PluginName, dir_.Path(PluginName));
     ASSERT_TRUE(loader_.LoadPlugins(dir_.Path()));
     module_ = GetModuleHandleA(dir_.Path(PluginName).c_str());
     ASSERT_NE(module_, nullptr);
@@ -133,9 +127,9 @@ TEST(ImageDLLLoader, FoldersWithoutUsableLibrariesLoadNothing) {
   TImageDLLLoader loader;
   EXPECT_FALSE(loader.LoadPlugins(empty.Path()));
   EXPECT_FALSE(loader.LoadPlugins(empty.Path("missing")));
-  // A file named like the plug-in beside the program is not a library; the one beside the
-  // program must not be taken in its place.
-  ASSERT_TRUE(std::filesystem::exists(ProgramFolder() + PluginName));
+  // A file named like the plug-in is not a library; the real one elsewhere must not be taken
+  // in its place.
+  ASSERT_TRUE(std::filesystem::exists(TestFixtureFolder() + PluginName));
   WriteWholeFile(empty.Path(PluginName), {'n', 'o', 't', ' ', 'a', ' ', 'd', 'l', 'l'});
   EXPECT_FALSE(loader.LoadPlugins(empty.Path()));
   EXPECT_EQ(loader.EntryCount(), 0);
@@ -146,7 +140,7 @@ TEST(ImageDLLLoader, FoldersWithoutUsableLibrariesLoadNothing) {
 
 TEST(ImageDLLLoader, TheInstanceServesTheRegistryAndRegistersExtensionsOnce) {
   const TTempDir dir;
-  std::filesystem::copy_file(ProgramFolder() + PluginName, dir.Path(PluginName));
+  std::filesystem::copy_file(TestFixtureFolder() + PluginName, dir.Path(PluginName));
   auto gtpFormats = [] {
     int n = 0;
     for (const TPictureFormat& f : PictureFormats().Formats()) n += f.Ext == "GTP";

@@ -35,9 +35,10 @@ protected:
     DoneSettings();
     DeleteKeyTree(HKEY_CURRENT_USER, TestKey);
   }
-  // Puts a built language file into the program folder under Name.
+  // Puts a built language file (a shipped one, or a test fixture) into the program folder
+  // under Name.
   void Install(const std::string& Built, const std::string& Name) {
-    std::filesystem::copy_file(ProgramFolder() + Built, dir_.Path(Name + ".lrs"));
+    std::filesystem::copy_file(Built, dir_.Path(Name + ".lrs"));
   }
   void SetLanguage(const std::string& Name) { ProgramSetup->WriteString("Language", Name); }
   std::string Language() { return ProgramSetup->ReadString("Language", "?"); }
@@ -53,7 +54,7 @@ TEST_F(LanguageFiles, TheProgramsVersionText) {
 }
 
 TEST_F(LanguageFiles, RightVersionReplacesStringsAndForms) {
-  Install("Deutsch.lrs", "Deutsch");
+  Install(ProgramFolder() + "Deutsch.lrs", "Deutsch");
   SetLanguage("Deutsch");
   TModalDriver driver;
   LoadLanguage(SVersionText);
@@ -62,8 +63,6 @@ TEST_F(LanguageFiles, RightVersionReplacesStringsAndForms) {
   EXPECT_NE(ResourceModule(), GetModuleHandleA(nullptr));
   EXPECT_EQ(LoadResString(SMsgDlgWarning), "Warnung");
   EXPECT_EQ(ShortCutToText(TextToShortCut("Ctrl+Del")), "Strg+Entf");
-  // What the file does not translate comes from the program.
-  EXPECT_EQ(LoadResString(SNoVersionInfo), BuiltInResString(SNoVersionInfo));
 
   auto form = NewForm<TLanguageSelectorForm>();
   EXPECT_EQ(form->Caption(), "Programmsprache w\xE4hlen");
@@ -77,11 +76,22 @@ TEST_F(LanguageFiles, RightVersionReplacesStringsAndForms) {
   EXPECT_EQ(driver.Seen()[0].Buttons, (std::vector<std::string>{"&Ja", "&Nein"}));
 }
 
+TEST_F(LanguageFiles, WhatAFileLacksComesFromTheProgram) {
+  Install(TestFixtureFolder() + "Partial.lrs", "Teilweise");
+  SetLanguage("Teilweise");
+  LoadLanguage(SVersionText);
+  EXPECT_NE(ResourceModule(), GetModuleHandleA(nullptr));
+  EXPECT_EQ(LoadResString(SMsgDlgWarning), "Warnung (teilweise)");
+  EXPECT_EQ(LoadResString(SNoVersionInfo), BuiltInResString(SNoVersionInfo));
+  auto form = NewForm<TLanguageSelectorForm>();
+  EXPECT_EQ(form->Caption(), "Select program language");
+}
+
 TEST_F(LanguageFiles, OtherVersionIsRefusedWithOneMessage) {
-  for (const char* built : {"testlang\\OldVersion.lrs", "testlang\\NoVersion.lrs"}) {
+  for (const char* built : {"OldVersion.lrs", "NoVersion.lrs"}) {
     SCOPED_TRACE(built);
     std::filesystem::remove(dir_.Path("Alt.lrs"));
-    Install(built, "Alt");
+    Install(TestFixtureFolder() + built, "Alt");
     SetLanguage("Alt");
     TModalDriver driver;
     driver.Then([](TForm& f) { PressKey(f, VK_RETURN); });
@@ -135,8 +145,8 @@ TEST_F(LanguageFiles, SelectorOnlyWhenThereIsAChoiceUnlessForced) {
 }
 
 TEST_F(LanguageFiles, ChoosingALanguageWritesTheSettingForTheNextStart) {
-  Install("Deutsch.lrs", "Deutsch");
-  Install("testlang\\OldVersion.lrs", "Alt");
+  Install(ProgramFolder() + "Deutsch.lrs", "Deutsch");
+  Install(TestFixtureFolder() + "OldVersion.lrs", "Alt");
   std::filesystem::create_directory(dir_.Path("Folder.lrs"));  // not a language file
   auto choose = [&](int index, std::vector<std::string>* items = nullptr) {
     TModalDriver driver;

@@ -8,12 +8,18 @@
 #include <optional>
 
 #include "BMPLoader.h"
+#include "CommonControls.h"
 #include "FileUtils.h"
 #include "PCXLoader.h"
 #include "PNGLoader.h"
 #include "ProgramFixture.h"
+#include "ResStringsWin.h"
 #include "formats/PNGTestUtil.h"
+#include "win/AVISetup.h"
 #include "win/Cursors.h"
+#include "win/GlimSetupWin.h"
+#include "win/LanguageSelector.h"
+#include "win/RunAnim.h"
 
 namespace {
 
@@ -354,6 +360,23 @@ TEST_F(ProgramTest, DroppedProjectOpensItsImagesAndPairs) {
   EXPECT_EQ(Main->Animation.Pair(2), (TPointPair{5, 6, 25, 26}));
   EXPECT_EQ(SelectedPoint, 0);  // no drag may write through an index of the old record
   EXPECT_EQ(Main->Caption(), Application().Title + " - p");
+}
+
+// The German language file's forms build every window (the language check compares them
+// with the program's only as text) and the windows speak German.
+TEST_F(ProgramTest, EveryWindowBuildsFromTheGermanForms) {
+  ASSERT_TRUE(LoadResourceModule(ProgramFolder() + "Deutsch.lrs"));
+  struct TEnglishAgain {
+    ~TEnglishAgain() { SetResourceModule(nullptr); }
+  } english;
+  OpenMain();
+  EXPECT_EQ(Main->New1->Caption(), "&Neu");
+  EXPECT_EQ(Main->EditUndoAction->Caption(), "R\xFC" "ckg\xE4ngig: ");
+  EXPECT_EQ(Load("a.gti").Caption(), "(1) a.gti [1:1] 24 Bit");
+  EXPECT_EQ(NewForm<TSetupForm>()->Label1->Caption(), "Anzahl der Bilder:");
+  EXPECT_EQ(NewForm<TAVISetupForm>()->Label2->Caption(), "Bilder pro Sekunde:");
+  EXPECT_EQ(NewForm<TAnimForm>()->PlayBtn->Hint, "Abspielen");
+  EXPECT_EQ(NewForm<TLanguageSelectorForm>()->Caption(), "Programmsprache w\xE4hlen");
 }
 
 }  // namespace

@@ -95,5 +95,9 @@ void PutOnClipboard(std::initializer_list<std::pair<UINT, HANDLE>> Formats, HWND
 // A movable global memory block holding Data.
 HGLOBAL GlobalCopy(const std::vector<uint8_t>& Data);
 
-// The folder of the test program, with its trailing backslash.
+// The folder of the test program, with its trailing backslash; the program and its
+// language files are built beside it.
 std::string ProgramFolder();
+// The folder of what only the tests use (the sample plug-in, test language files), with
+// its trailing separator; it lies apart from the program, which would take those up.
+inline std::string TestFixtureFolder() { return GLIM_TEST_FIXTURES; }

@@ -1,6 +1,6 @@
 # The language selector in German.
 object LanguageSelectorForm: TLanguageSelectorForm
-  Caption = "Programmsprache w\xE4hlen"
+  Caption = "Programmsprache wählen"
   BorderStyle = bsDialog
   Position = poScreenCenter
   ClientSize = 250, 132
