@@ -3,14 +3,45 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "FileUtils.h"
 #include "ProgramFixture.h"
 #include "win/Cursors.h"
+#include "win/ImageDLLLoader.h"
 
 namespace {
+
+// The registry's loaders by the first of their formats, in registration order.
+std::string LoaderOrder() {
+  std::string order;
+  for (const TBitmapLoader* loader : BitmapLoaders().Snapshot()) {
+    std::string name = loader == ImageDLLLoaderInstance.get() ? "plug-ins" : "?";
+    for (const char* ext : {"PCX", "JPG", "BMP", "PNG", "WMF"})
+      if (loader->CanLoad(ext)) {
+        name = ext;
+        break;
+      }
+    order += name + " ";
+  }
+  return order;
+}
+
+// The order decides which loader a format goes to and how equal filter entries line up.
+// The program's start-up runs in a process of its own, as it does in the program.
+TEST(ProgramStartupDeathTest, LoadersRegisterInTheirSearchOrder) {
+  EXPECT_EXIT(
+      {
+        StartupModules();
+        std::fprintf(stderr, "loaders: %s.", LoaderOrder().c_str());
+        std::fflush(stderr);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "loaders: PCX JPG BMP PNG WMF plug-ins \\.");
+}
 
 TEST_F(ProgramTest, StartsWithDefaultsAndWritesSettingsAtExit) {
   OpenMain();

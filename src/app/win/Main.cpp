@@ -50,9 +50,10 @@ const TModuleWork ModuleWork[] = {
     {VclStartup, VclShutdown},
     {RegisterPanelFrameClasses, nullptr},
     {LoadCustomCursors, nullptr},
-    {InitBMPLoader, DoneBMPLoader},
+    // The registry searches its loaders in this order.
     {InitPCXLoader, DonePCXLoader},
     {InitJPEGLoader, DoneJPEGLoader},
+    {InitBMPLoader, DoneBMPLoader},
     {InitPNGLoader, DonePNGLoader},
     {InitWMFLoader, DoneWMFLoader},
     {InitMJPEGCompressor, DoneMJPEGCompressor},
