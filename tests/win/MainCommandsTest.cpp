@@ -57,6 +57,25 @@ TEST_F(MainCommands, ModesCheckTheirActionAndMoveF7) {
   EXPECT_EQ(Main->PointSetModeAction->ShortCut(), f7);
 }
 
+// Every path that sets the mode leaves F7 on the other mode: opening a project in point
+// mode returns to zoom, and the next F7 goes back to points.
+TEST_F(MainCommands, F7TogglesAfterAProjectOpenedInPointMode) {
+  OpenTwo();
+  Main->AnimPath = Dir.Path() + "\\";
+  ChooseFileOnShow(*Main->SaveAnimDialog, "p.glm");
+  Main->FileSaveAsItem->Click();
+  Main->PointSetModeAction->Execute();
+  ASSERT_EQ(Main->MouseMode, mmSetPoints);
+  Main->OpenAnimation(Dir.Path("p.glm"));
+  PumpFor(50);
+  EXPECT_EQ(Main->MouseMode, mmZoom);
+  EXPECT_EQ(Main->PointSetModeAction->ShortCut(), MakeShortCut(VK_F7, 0));
+  EXPECT_EQ(Main->ZoomModeAction->ShortCut(), scNone);
+  PressKey(*Main, VK_F7);
+  PumpFor(50);
+  EXPECT_EQ(Main->MouseMode, mmSetPoints);
+}
+
 TEST_F(MainCommands, ConnectPointsNeedsThreePairs) {
   OpenTwo();
   AddPairs({{5, 5, 5, 5}, {-3, 5, 5, 5}});  // even one outside: nothing is checked yet

@@ -446,6 +446,12 @@ void TMainForm::SetMouseMode(uint8_t Mode) {
   ZoomModeAction->SetChecked(Mode == mmZoom);
   TriangleModeAction->SetChecked(Mode == mmTriangles);
   SetChildCursors(Mode == mmSetPoints ? int32_t{crDefault} : int32_t{crZoom});
+  // F7 toggles between points and zoom, whichever path set the mode; from the triangle
+  // view it leaves for the mode the view was entered from.
+  if (Mode == mmTriangles) return;
+  const TShortCut f7 = MakeShortCut(VK_F7, 0);
+  (Mode == mmSetPoints ? PointSetModeAction : ZoomModeAction)->SetShortCut(scNone);
+  (Mode == mmSetPoints ? ZoomModeAction : PointSetModeAction)->SetShortCut(f7);
 }
 
 void TMainForm::SetChildCursors(int32_t Cursor) {
@@ -539,9 +545,6 @@ void TMainForm::ChangeMode(uint8_t Mode) {
   const bool wasTriangles = MouseMode == mmTriangles;
   SetMouseMode(Mode);
   if (wasTriangles) RepaintAllViews(0);
-  const TShortCut f7 = MakeShortCut(VK_F7, 0);
-  (Mode == mmSetPoints ? PointSetModeAction : ZoomModeAction)->SetShortCut(scNone);
-  (Mode == mmSetPoints ? ZoomModeAction : PointSetModeAction)->SetShortCut(f7);
 }
 
 void TMainForm::mmPointBtnClick(TComponent&) { ChangeMode(mmSetPoints); }
