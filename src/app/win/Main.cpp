@@ -170,6 +170,8 @@ TMainForm::TMainForm() {
   Bind("ImageOpenItemClick", &TMainForm::ImageOpenItemClick);
   Bind("EditUndoItemClick", &TMainForm::EditUndoItemClick);
   Bind("EditRedoItemClick", &TMainForm::EditRedoItemClick);
+  Bind("ImageGrayscaleClick", &TMainForm::ImageGrayscaleClick);
+  Bind("Image24bitClick", &TMainForm::Image24bitClick);
   // Modes, points, animation and project commands.
   Bind("ToolBar", ToolBar);
   Bind("ActionOpenAnimation", ActionOpenAnimation);
@@ -738,6 +740,20 @@ void TMainForm::EditRedoItemClick(TComponent&) {
   UndoList->Redo(child->Image);
   child->ImageReplaced();
   ++child->ModifiedCount;
+  UpdateMenus();
+}
+
+void TMainForm::ImageGrayscaleClick(TComponent&) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child) return;
+  child->ConvertToGrayscale(GrayscaleItem->Caption());
+  UpdateMenus();
+}
+
+void TMainForm::Image24bitClick(TComponent&) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child) return;
+  child->ConvertTo24Bit(Color24Item->Caption());
   UpdateMenus();
 }
 

@@ -118,6 +118,8 @@ public:
   void ImageOpenItemClick(TComponent& Sender);
   void EditUndoItemClick(TComponent& Sender);
   void EditRedoItemClick(TComponent& Sender);
+  void ImageGrayscaleClick(TComponent& Sender);
+  void Image24bitClick(TComponent& Sender);
 
   // Modes, points, animation and project commands.
 
