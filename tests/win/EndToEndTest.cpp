@@ -120,7 +120,8 @@ public:
   // The item with access key Item of the menu with access key Menu.
   void MenuKey(char Menu, char Item) {
     PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, Menu);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The item's key counts only once the menu has dropped down (a busy program is slow).
+    WaitFor([&] { return FindWindowOf(Id(), [](HWND w) { return ClassOf(w) == "#32768"; }) != nullptr; });
     PostMessageA(Main, WM_CHAR, WPARAM(Item), 1);
   }
   // The animation window while it shows.
@@ -306,6 +307,11 @@ TEST_F(EndToEnd, AnimatedGifExportIsRefusedBeforeAnythingIsMade) {
   EXPECT_FALSE(program.AnimationWindow());
   EXPECT_EQ(WindowText(FindWindowExA(message, nullptr, "Static", nullptr)),
             "Animated GIF files cannot be written in this version: choose the video clip or another file type");
+  // Enter, once the message has the keyboard focus.
+  ASSERT_TRUE(WaitFor([&] {
+    HWND focus = program.Focus(nullptr);
+    return focus && (focus == message || IsChild(message, focus));
+  }));
   PostMessageA(program.Focus(message), WM_KEYDOWN, VK_RETURN, 1);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
