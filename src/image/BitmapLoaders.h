@@ -61,10 +61,10 @@ public:
   std::string GetLoadFilter() const;
   // The save-dialog filter: every pair of every save filter, sorted, without a final "|".
   std::string GetSaveFilter() const;
-
-private:
+  // The loaders in registration order, copied (others may register meanwhile).
   std::vector<const TBitmapLoader*> Snapshot() const;
 
+private:
   mutable std::mutex lock_;
   std::vector<const TBitmapLoader*> list_;
 };

@@ -96,21 +96,32 @@ void TScrollingControl::SetScrollPosition(int Bar, int32_t Position) {
 void TScrollingControl::UpdateScrollBars() {
   if (!HandleAllocated() || updating_) return;
   updating_ = true;
-  // Showing one bar narrows the room for the other: two passes settle it.
-  for (int pass = 0; pass < 2; ++pass)
-    for (int bar : {SB_HORZ, SB_VERT}) {
-      TControlScrollBar& s = Info(bar);
-      int32_t page = bar == SB_HORZ ? ClientWidth() : ClientHeight();
-      bool show = s.Visible && s.Range > page;
-      SCROLLINFO si{};
-      si.cbSize = sizeof si;
-      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-      si.nMax = std::max(s.Range - 1, 0);
-      si.nPage = static_cast<UINT>(std::max(page, 0));
-      si.nPos = s.Position;
-      if (show) SetScrollInfo(Handle(), bar, &si, TRUE);
-      ShowScrollBar(Handle(), bar, show);
-    }
+  // Which bars are needed is decided on the client area without the bars that show now,
+  // or a bar would keep itself by the room it takes. Showing one bar narrows the room for
+  // the other: two passes settle it.
+  const LONG style = GetWindowLongA(Handle(), GWL_STYLE);
+  const int32_t barW = GetSystemMetrics(SM_CXVSCROLL), barH = GetSystemMetrics(SM_CYHSCROLL);
+  const int32_t fullW = ClientWidth() + (style & WS_VSCROLL ? barW : 0);
+  const int32_t fullH = ClientHeight() + (style & WS_HSCROLL ? barH : 0);
+  const TControlScrollBar &h = Info(SB_HORZ), &v = Info(SB_VERT);
+  bool showH = false, showV = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    showH = h.Visible && h.Range > fullW - (showV ? barW : 0);
+    showV = v.Visible && v.Range > fullH - (showH ? barH : 0);
+  }
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    const TControlScrollBar& s = Info(bar);
+    const bool show = bar == SB_HORZ ? showH : showV;
+    const int32_t page = bar == SB_HORZ ? fullW - (showV ? barW : 0) : fullH - (showH ? barH : 0);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = std::max(s.Range - 1, 0);
+    si.nPage = static_cast<UINT>(std::max(page, 0));
+    si.nPos = s.Position;
+    if (show) SetScrollInfo(Handle(), bar, &si, TRUE);
+    ShowScrollBar(Handle(), bar, show);
+  }
   updating_ = false;
   for (int bar : {SB_HORZ, SB_VERT}) SetScrollPosition(bar, Info(bar).Position);
 }

@@ -313,10 +313,19 @@ TEST_F(AnimFormTest, AntialiasedMorphKeepsExactEndFrames) {
   }
 }
 
-TEST_F(AnimFormTest, GifNameWithoutTheVideoFilterGivesNumberedGifFiles) {
-  Anim.Frames = 3;
+// A ".gif" name without the video filter asks for an animated GIF, which cannot be written
+// yet: refused before the window opens, also when a saver of single GIF images exists.
+TEST_F(AnimFormTest, GifNameWithoutTheVideoFilterIsRefused) {
+  TModalDriver driver;
+  driver.Then([](TForm& f) { PressKey(f, VK_RETURN); });
   Export(Dir.Path("clip.gif"), 2);
-  EXPECT_EQ(Saver.Saved, (std::vector<std::string>{"clip0.gif", "clip1.gif", "clip2.gif"}));
+  ASSERT_EQ(driver.Seen().size(), 1u);
+  EXPECT_EQ(driver.Seen()[0].Text,
+            "Animated GIF files cannot be written in this version: choose the video clip or another file type");
+  EXPECT_EQ(driver.Seen()[0].Caption, "Error");
+  EXPECT_TRUE(Saver.Saved.empty());
+  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(Shown.empty());
   EXPECT_FALSE(Form->Running());
 }
 

@@ -63,6 +63,13 @@ std::vector<HWND> WindowsOf(DWORD Process) {
   return search.Found;
 }
 
+// "TMainForm TAnimForm ...": what a process shows, for failure messages.
+std::string WindowClassesOf(DWORD Process) {
+  std::string list;
+  for (HWND w : WindowsOf(Process)) list += ClassOf(w) + " ";
+  return list;
+}
+
 HWND FindWindowOf(DWORD Process, const std::function<bool(HWND)>& Match) {
   for (HWND w : WindowsOf(Process))
     if (Match(w)) return w;
@@ -113,7 +120,8 @@ public:
   // The item with access key Item of the menu with access key Menu.
   void MenuKey(char Menu, char Item) {
     PostMessageA(Main, WM_SYSCOMMAND, SC_KEYMENU, Menu);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The item's key counts only once the menu has dropped down (a busy program is slow).
+    WaitFor([&] { return FindWindowOf(Id(), [](HWND w) { return ClassOf(w) == "#32768"; }) != nullptr; });
     PostMessageA(Main, WM_CHAR, WPARAM(Item), 1);
   }
   // The animation window while it shows.
@@ -128,6 +136,8 @@ public:
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (FilterEntry >= 0) {
       HWND types = GetDlgItem(dialog, cmb1);
+      // A busy machine fills the list later.
+      ASSERT_TRUE(WaitFor([&] { return SendMessageA(types, CB_GETCOUNT, 0, 0) > FilterEntry; }));
       SendMessageA(types, CB_SETCURSEL, WPARAM(FilterEntry), 0);
       // The dialog takes the choice when the list closes on it.
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), LPARAM(types));
@@ -194,25 +204,33 @@ protected:
     DeleteKeyTree(HKEY_CURRENT_USER, ProgramSettingsKey);
     DoneBMPLoader();
   }
+  // start.glm: a morph of 6 frames with Pairs over One and Two, saved beside it as one.bmp
+  // and two.bmp and named without a folder.
+  void WriteProject(const TLinearBitmap& One, const TLinearBitmap& Two, const std::vector<TPointPair>& Pairs) {
+    One.SaveToFile(Dir.Path("one.bmp"));
+    Two.SaveToFile(Dir.Path("two.bmp"));
+    TAnimationDef anim;
+    InitAnimation(anim);
+    anim.Frames = 6;
+    anim.AnimationType = 0;
+    for (const TPointPair& p : Pairs) {
+      const int32_t i = AddPoint(anim, p.X1, p.Y1);
+      SetPoint(anim, i, 2, p.X2, p.Y2);
+    }
+    TBareNames bare;
+    SaveAnimation(anim, Dir.Path("start.glm"), bare);
+    FreeAnimation(anim);
+  }
   TTempDir Dir;
 };
 
+const std::vector<TPointPair> ProjectPairs = {{0, 0, 0, 0},     {47, 0, 47, 0},   {0, 35, 0, 35},
+                                              {47, 35, 47, 35}, {20, 15, 28, 20}, {30, 10, 22, 12}};
+
 TEST_F(EndToEnd, ConnectRunExportSaveAndReopen) {
   const TLinearBitmap one = Pattern(48, 36, 0), two = Pattern(48, 36, 90);
-  one.SaveToFile(Dir.Path("one.bmp"));
-  two.SaveToFile(Dir.Path("two.bmp"));
-  TAnimationDef anim;
-  InitAnimation(anim);
-  anim.Frames = 6;
-  anim.AnimationType = 0;
-  const std::vector<TPointPair> pairs = {{0, 0, 0, 0},     {47, 0, 47, 0},   {0, 35, 0, 35},
-                                         {47, 35, 47, 35}, {20, 15, 28, 20}, {30, 10, 22, 12}};
-  for (const TPointPair& p : pairs) {
-    const int32_t i = AddPoint(anim, p.X1, p.Y1);
-    SetPoint(anim, i, 2, p.X2, p.Y2);
-  }
-  TBareNames bare;
-  SaveAnimation(anim, Dir.Path("start.glm"), bare);
+  const std::vector<TPointPair>& pairs = ProjectPairs;
+  WriteProject(one, two, pairs);
 
   {
     TProgram program(Dir.Path("start.glm"));
@@ -271,7 +289,36 @@ TEST_F(EndToEnd, ConnectRunExportSaveAndReopen) {
   EXPECT_EQ(WindowText(again.Main), "Glimmerant - saved");
   EXPECT_TRUE(again.Quit());
   FreeAnimation(saved);
-  FreeAnimation(anim);
+}
+
+// Until animated GIF files can be written, a ".gif" name without the video filter is
+// refused with a message, before the animation window opens or any file is made.
+TEST_F(EndToEnd, AnimatedGifExportIsRefusedBeforeAnythingIsMade) {
+  WriteProject(Pattern(48, 36, 0), Pattern(48, 36, 90), ProjectPairs);
+  TProgram program(Dir.Path("start.glm"));
+  ASSERT_TRUE(program.Main) << "the program did not come up with both image windows";
+  program.MenuKey('a', 'v');  // "&Animation", "Save as &video..."
+  program.ChooseFile(Dir.Path("clip.gif"), 1);
+  HWND message = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    message = FindWindowOf(program.Id(), [](HWND w) { return ClassOf(w) == "TMessageForm"; });
+    return message != nullptr;
+  })) << "no message; the program shows " << WindowClassesOf(program.Id());
+  EXPECT_FALSE(program.AnimationWindow());
+  EXPECT_EQ(WindowText(FindWindowExA(message, nullptr, "Static", nullptr)),
+            "Animated GIF files cannot be written in this version: choose the video clip or another file type");
+  // Enter, once the message has the keyboard focus.
+  ASSERT_TRUE(WaitFor([&] {
+    HWND focus = program.Focus(nullptr);
+    return focus && (focus == message || IsChild(message, focus));
+  }));
+  PostMessageA(program.Focus(message), WM_KEYDOWN, VK_RETURN, 1);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(program.AnimationWindow());
+  for (const auto& e : std::filesystem::directory_iterator(Dir.Path()))
+    EXPECT_NE(e.path().extension(), ".gif") << e.path();
+  EXPECT_TRUE(program.Quit());
 }
 
 }  // namespace

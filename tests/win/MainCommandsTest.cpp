@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "BitmapConversion.h"
 #include "ProgramFixture.h"
 #include "StdControls.h"
 #include "win/Cursors.h"
@@ -55,6 +56,25 @@ TEST_F(MainCommands, ModesCheckTheirActionAndMoveF7) {
   EXPECT_EQ(Main->MouseMode, mmZoom);
   for (TMDIChild* w : ImageWindows()) EXPECT_EQ(w->Cursor, crZoom);
   EXPECT_EQ(Main->PointSetModeAction->ShortCut(), f7);
+}
+
+// Every path that sets the mode leaves F7 on the other mode: opening a project in point
+// mode returns to zoom, and the next F7 goes back to points.
+TEST_F(MainCommands, F7TogglesAfterAProjectOpenedInPointMode) {
+  OpenTwo();
+  Main->AnimPath = Dir.Path() + "\\";
+  ChooseFileOnShow(*Main->SaveAnimDialog, "p.glm");
+  Main->FileSaveAsItem->Click();
+  Main->PointSetModeAction->Execute();
+  ASSERT_EQ(Main->MouseMode, mmSetPoints);
+  Main->OpenAnimation(Dir.Path("p.glm"));
+  PumpFor(50);
+  EXPECT_EQ(Main->MouseMode, mmZoom);
+  EXPECT_EQ(Main->PointSetModeAction->ShortCut(), MakeShortCut(VK_F7, 0));
+  EXPECT_EQ(Main->ZoomModeAction->ShortCut(), scNone);
+  PressKey(*Main, VK_F7);
+  PumpFor(50);
+  EXPECT_EQ(Main->MouseMode, mmSetPoints);
 }
 
 TEST_F(MainCommands, ConnectPointsNeedsThreePairs) {
@@ -343,6 +363,58 @@ TEST_F(MainCommands, EnablingFollowsTheImageWindows) {
   EXPECT_EQ(twoWindowCommands(), std::vector<bool>(5, true));
   EXPECT_FALSE(Main->AccommodateImagesAction->Enabled());  // not part of the program yet
   EXPECT_FALSE(Main->ActionScan->Enabled());
+}
+
+// The colour conversions of the Image menu: each one undo step under its item's caption,
+// one modification, and the items enabled by the kind the image has now.
+TEST_F(MainCommands, GrayscaleAnd24BitColorWithUndo) {
+  OpenTwo();
+  const TLinearBitmap original = B->Image;
+  auto enabled = [&] { return std::pair{Main->GrayscaleItem->Enabled(), Main->Color24Item->Enabled()}; };
+  EXPECT_EQ(enabled(), std::pair(true, false));
+  Main->GrayscaleItem->Click();
+  EXPECT_EQ(B->Image.PixelFormat(), pf8bit);
+  EXPECT_TRUE(B->Image.IsGrayScale());
+  TLinearBitmap grey = original;
+  ConvertToGrayscale(grey);
+  EXPECT_TRUE(std::equal(grey.Bits(), grey.Bits() + grey.Size(), B->Image.Bits()));
+  EXPECT_EQ(B->ImageKind, 0);
+  EXPECT_EQ(B->Caption(), "(2) b.gti [1:1] Grayscale");
+  EXPECT_EQ(B->ModifiedCount, 1);
+  EXPECT_EQ(Main->UndoList->Count(), 1);
+  EXPECT_EQ(Main->EditUndoAction->Caption(), "Undo Grayscale");
+  EXPECT_EQ(enabled(), std::pair(false, true));
+
+  Main->Color24Item->Click();
+  EXPECT_EQ(B->Image.PixelFormat(), pf24bit);
+  EXPECT_EQ(B->ImageKind, 2);
+  EXPECT_EQ(B->ModifiedCount, 2);
+  EXPECT_EQ(Main->EditUndoAction->Caption(), "Undo 24 bit color");
+  EXPECT_EQ(enabled(), std::pair(true, false));
+  EXPECT_EQ(A->ImageKind, 2);  // the other window is left alone
+
+  Main->EditUndoAction->Execute();
+  EXPECT_EQ(B->ImageKind, 0);
+  EXPECT_EQ(enabled(), std::pair(false, true));
+  Main->EditUndoAction->Execute();
+  EXPECT_EQ(B->ImageKind, 2);
+  EXPECT_EQ(B->ModifiedCount, 0);
+  EXPECT_TRUE(std::equal(original.Bits(), original.Bits() + original.Size(), B->Image.Bits()));
+}
+
+// What the menu offers works: with both windows open, every enabled item of a menu has a
+// handler or an action that runs one.
+TEST_F(MainCommands, EnabledMenuItemsDoSomething) {
+  OpenTwo();
+  for (size_t m = 0; m < Main->MainMenu->Items().Count(); ++m) {
+    const TMenuItem& menu = Main->MainMenu->Items().Items(m);
+    for (size_t i = 0; i < menu.Count(); ++i) {
+      const TMenuItem& item = menu.Items(i);
+      if (item.IsLine() || !item.Visible() || !item.Enabled()) continue;
+      EXPECT_TRUE(item.OnClick || (item.Action() && item.Action()->OnExecute))
+          << menu.Caption() << " " << item.Caption();
+    }
+  }
 }
 
 TEST_F(MainCommands, SetupTakesItsValuesBackOnlyOnOK) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -20,8 +22,37 @@
 #include "win/GlimSetupWin.h"
 #include "win/LanguageSelector.h"
 #include "win/RunAnim.h"
+#include "win/ImageDLLLoader.h"
 
 namespace {
+
+// The registry's loaders by the first of their formats, in registration order.
+std::string LoaderOrder() {
+  std::string order;
+  for (const TBitmapLoader* loader : BitmapLoaders().Snapshot()) {
+    std::string name = loader == ImageDLLLoaderInstance.get() ? "plug-ins" : "?";
+    for (const char* ext : {"PCX", "JPG", "BMP", "PNG", "WMF"})
+      if (loader->CanLoad(ext)) {
+        name = ext;
+        break;
+      }
+    order += name + " ";
+  }
+  return order;
+}
+
+// The order decides which loader a format goes to and how equal filter entries line up.
+// The program's start-up runs in a process of its own, as it does in the program.
+TEST(ProgramStartupDeathTest, LoadersRegisterInTheirSearchOrder) {
+  EXPECT_EXIT(
+      {
+        StartupModules();
+        std::fprintf(stderr, "loaders: %s.", LoaderOrder().c_str());
+        std::fflush(stderr);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "loaders: PCX JPG BMP PNG WMF plug-ins \\.");
+}
 
 TEST_F(ProgramTest, StartsWithDefaultsAndWritesSettingsAtExit) {
   OpenMain();
@@ -112,6 +143,45 @@ TEST_F(ProgramTest, ImageWindowShowsTheImageAndZooms) {
     EXPECT_EQ(p.At(74, 49), Pattern(148, 98));
   }
   EXPECT_EQ(child.Caption(), "(1) a.gti [1:2] 24 bit");
+}
+
+// Scroll bars only where the view does not fit: back at 1:1 in a window that fits the
+// image, the whole image shows again.
+TEST_F(ProgramTest, ScrollBarsFollowTheZoom) {
+  OpenMain();
+  TMDIChild& child = Load("a.gti", 150, 100);
+  auto bars = [&] {
+    const LONG style = GetWindowLongA(child.Handle(), GWL_STYLE);
+    return std::pair{(style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0};
+  };
+  auto range = [&](int Bar) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(child.Handle(), Bar, &si);
+    return std::pair{si.nMax + 1, int(si.nPage)};
+  };
+  EXPECT_EQ(bars(), std::pair(false, false));
+  child.FormMouseMove(child, 0, 75, 50);
+  child.ZoomAt(0);
+  EXPECT_EQ(child.Zoom, 2);
+  EXPECT_EQ(bars(), std::pair(true, true));
+  EXPECT_EQ(range(SB_HORZ), std::pair(2 * 150 - 1 + 2, child.ClientWidth()));
+  EXPECT_EQ(range(SB_VERT), std::pair(2 * 100 - 1 + 2, child.ClientHeight()));
+  child.ZoomAt(1);
+  EXPECT_EQ(child.Zoom, 1);
+  EXPECT_EQ(bars(), std::pair(false, false));
+  EXPECT_EQ(child.ClientWidth(), 151);
+  EXPECT_EQ(child.ClientHeight(), 101);
+  EXPECT_EQ(child.HorzScrollBar().Position, 0);
+  EXPECT_EQ(child.VertScrollBar().Position, 0);
+  // Too low for the image but wide enough beside a vertical bar: that bar alone.
+  child.SetBounds(child.Left(), child.Top(), child.Width() + 40, child.Height() - 30);
+  EXPECT_EQ(bars(), std::pair(false, true));
+  child.ZoomAt(0);
+  child.ZoomAt(1);
+  EXPECT_EQ(bars(), std::pair(false, true));
+  EXPECT_EQ(range(SB_VERT), std::pair(100, child.ClientHeight()));
 }
 
 TEST_F(ProgramTest, MouseStatusAndZoomKeys) {

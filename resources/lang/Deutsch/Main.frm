@@ -242,10 +242,12 @@ object MainForm: TMainForm
       object GrayscaleItem: TMenuItem
         Caption = "&Graustufen"
         Enabled = False
+        OnClick = ImageGrayscaleClick
       end
       object Color24Item: TMenuItem
         Caption = "&24-Bit-Farbe"
         Enabled = False
+        OnClick = Image24bitClick
       end
       object N4: TMenuItem
         Caption = "-"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BitmapConversion.h"
 #include "BitmapLoaders.h"
 #include "FileUtils.h"
 #include "LinarBitmapWin.h"
@@ -450,6 +451,15 @@ void TMDIChild::ConvertTo24Bit(const std::string& Description) {
   }
   RefreshImageInfo();
   Invalidate();
+}
+
+void TMDIChild::ConvertToGrayscale(const std::string& Description) {
+  StoreUndo(Description);
+  ::ConvertToGrayscale(Image);
+  ImageKind = 0;
+  RefreshImageInfo();
+  Invalidate();
+  ++ModifiedCount;
 }
 
 void TMDIChild::FormCloseQuery(TComponent&, bool& CanClose) {

@@ -66,7 +66,10 @@ public:
   void SaveImageAs();
   void SaveImage();
   void StoreUndo(const std::string& Description);
+  // The image commands; Description is the caption of the menu item that started them.
+  // 24 bits records its undo step only in the active window, whose history it is.
   void ConvertTo24Bit(const std::string& Description);
+  void ConvertToGrayscale(const std::string& Description);
 
   void FormCreate(TComponent& Sender);
   void FormResize(TComponent& Sender);

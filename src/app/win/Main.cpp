@@ -50,9 +50,10 @@ const TModuleWork ModuleWork[] = {
     {VclStartup, VclShutdown},
     {RegisterPanelFrameClasses, nullptr},
     {LoadCustomCursors, nullptr},
-    {InitBMPLoader, DoneBMPLoader},
+    // The registry searches its loaders in this order.
     {InitPCXLoader, DonePCXLoader},
     {InitJPEGLoader, DoneJPEGLoader},
+    {InitBMPLoader, DoneBMPLoader},
     {InitPNGLoader, DonePNGLoader},
     {InitWMFLoader, DoneWMFLoader},
     {InitMJPEGCompressor, DoneMJPEGCompressor},
@@ -169,6 +170,8 @@ TMainForm::TMainForm() {
   Bind("ImageOpenItemClick", &TMainForm::ImageOpenItemClick);
   Bind("EditUndoItemClick", &TMainForm::EditUndoItemClick);
   Bind("EditRedoItemClick", &TMainForm::EditRedoItemClick);
+  Bind("ImageGrayscaleClick", &TMainForm::ImageGrayscaleClick);
+  Bind("Image24bitClick", &TMainForm::Image24bitClick);
   // Modes, points, animation and project commands.
   Bind("ToolBar", ToolBar);
   Bind("ActionOpenAnimation", ActionOpenAnimation);
@@ -445,6 +448,12 @@ void TMainForm::SetMouseMode(uint8_t Mode) {
   ZoomModeAction->SetChecked(Mode == mmZoom);
   TriangleModeAction->SetChecked(Mode == mmTriangles);
   SetChildCursors(Mode == mmSetPoints ? int32_t{crDefault} : int32_t{crZoom});
+  // F7 toggles between points and zoom, whichever path set the mode; from the triangle
+  // view it leaves for the mode the view was entered from.
+  if (Mode == mmTriangles) return;
+  const TShortCut f7 = MakeShortCut(VK_F7, 0);
+  (Mode == mmSetPoints ? PointSetModeAction : ZoomModeAction)->SetShortCut(scNone);
+  (Mode == mmSetPoints ? ZoomModeAction : PointSetModeAction)->SetShortCut(f7);
 }
 
 void TMainForm::SetChildCursors(int32_t Cursor) {
@@ -538,9 +547,6 @@ void TMainForm::ChangeMode(uint8_t Mode) {
   const bool wasTriangles = MouseMode == mmTriangles;
   SetMouseMode(Mode);
   if (wasTriangles) RepaintAllViews(0);
-  const TShortCut f7 = MakeShortCut(VK_F7, 0);
-  (Mode == mmSetPoints ? PointSetModeAction : ZoomModeAction)->SetShortCut(scNone);
-  (Mode == mmSetPoints ? ZoomModeAction : PointSetModeAction)->SetShortCut(f7);
 }
 
 void TMainForm::mmPointBtnClick(TComponent&) { ChangeMode(mmSetPoints); }
@@ -734,6 +740,20 @@ void TMainForm::EditRedoItemClick(TComponent&) {
   UndoList->Redo(child->Image);
   child->ImageReplaced();
   ++child->ModifiedCount;
+  UpdateMenus();
+}
+
+void TMainForm::ImageGrayscaleClick(TComponent&) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child) return;
+  child->ConvertToGrayscale(GrayscaleItem->Caption());
+  UpdateMenus();
+}
+
+void TMainForm::Image24bitClick(TComponent&) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child) return;
+  child->ConvertTo24Bit(Color24Item->Caption());
   UpdateMenus();
 }
 

@@ -96,6 +96,8 @@ public:
   void ClearUndo();
   void UpdateMenus();
   void SetAnimationFileName(const std::string& FileName);
+  // The mode with its checked action and cursor; in point and zoom mode F7 goes to the
+  // other one's action.
   void SetMouseMode(uint8_t Mode);
   // "AnimPath", "ImagePath" and "WindowState" into ProgramSetup, when there is one.
   void WriteSettings();
@@ -116,6 +118,8 @@ public:
   void ImageOpenItemClick(TComponent& Sender);
   void EditUndoItemClick(TComponent& Sender);
   void EditRedoItemClick(TComponent& Sender);
+  void ImageGrayscaleClick(TComponent& Sender);
+  void Image24bitClick(TComponent& Sender);
 
   // Modes, points, animation and project commands.
 
@@ -173,7 +177,7 @@ public:
   void ReloadImageClick(TComponent& Sender);
 
 private:
-  // Point or zoom mode, with F7 on the other one's action.
+  // Point or zoom mode; leaving the triangle view redraws the markers.
   void ChangeMode(uint8_t Mode);
   // After the pairs changed in bulk: out of the triangle view, every window redrawn.
   void PairsChanged();

@@ -177,10 +177,9 @@ bool TAnimForm::ChooseOutput(const TAnimationDef& Animation) {
       if (!OpenVideo(Animation)) return false;
       break;
     case TExportKind::Gif:
-      // No animated-GIF writer yet: the frames go to numbered GIF files.
-      Target = NumberedExportTarget(OutputName);
-      FramesToWrite = Animation.Frames;
-      break;
+      // No animated-GIF writer yet: refused before the window opens or a file is made.
+      MessageDlg(LoadResString(SAnimatedGifUnavailable), TMsgDlgType::mtError, MsgButtons({mbOK}), 0);
+      return false;
     case TExportKind::NumberedFiles: FramesToWrite = Animation.Frames; break;
   }
   FramesWritten = 0;
