@@ -49,13 +49,13 @@ const TModuleWork ModuleWork[] = {
     {nullptr, DoneSettings},
     {VclStartup, VclShutdown},
     {RegisterPanelFrameClasses, nullptr},
-    {LoadCustomCursors, nullptr},
     // The registry searches its loaders in this order.
     {InitPCXLoader, DonePCXLoader},
     {InitJPEGLoader, DoneJPEGLoader},
     {InitBMPLoader, DoneBMPLoader},
     {InitPNGLoader, DonePNGLoader},
     {InitWMFLoader, DoneWMFLoader},
+    {LoadCustomCursors, nullptr},
     {InitMJPEGCompressor, DoneMJPEGCompressor},
     // The plug-in bridge comes last: the built-in formats win over plug-ins.
     {InitImageDLLLoader, DoneImageDLLLoader},
