@@ -7,28 +7,6 @@
 
 void THashTable::Clear() { std::memset(table_, 0xFF, sizeof table_); }
 
-void THashTable::Insert(uint32_t Key, int32_t Code) {
-  // Doubling visits 4004 slots: a full cycle (possible with 2-bit codes) drops the entry,
-  // which only costs compression, instead of probing for ever.
-  int32_t slot = Hash(Key);
-  for (int32_t probes = 0; (table_[slot] >> 12) != (Empty >> 12); ++probes) {
-    if (probes == Size) return;
-    slot = Next(slot);
-  }
-  table_[slot] = (Key << 12) | (uint32_t(Code) & 0xFFF);
-}
-
-int32_t THashTable::Lookup(uint32_t Key) const {
-  int32_t slot = Hash(Key);
-  for (int32_t probes = 0; probes < Size; ++probes) {
-    const uint32_t entry = table_[slot];
-    if ((entry >> 12) == (Empty >> 12)) return -1;
-    if ((entry >> 12) == Key) return int32_t(entry & 0xFFF);
-    slot = Next(slot);
-  }
-  return -1;
-}
-
 int32_t TGIFStream::Read(void*, int32_t) { throw Exception(LoadResString(SGIFInvalidStreamOp)); }
 int32_t TGIFStream::Seek(int32_t, int32_t) { throw Exception(LoadResString(SGIFInvalidStreamOp)); }
 
@@ -133,28 +111,33 @@ void TLZWEncoder::Clear() {
 void TLZWEncoder::Compress() {
   hashTable_ = std::make_unique<THashTable>();
   TLZWEncoder::Clear();
-  pixel_ = data_;
-  prefix_ = *pixel_++;
-  if (prefix_ >= maxColor_) RaiseGIFError(SGIFColorNotInTable);
+  // Locals in the loop: the writer's byte stores could alias every member.
+  const uint8_t* pixel = data_;
+  const uint8_t* const end = data_ + pixelsLeft_;  // exactly Width x Height pixels, in buffer order
+  const int32_t maxColor = maxColor_;
+  int32_t prefix = *pixel++;
+  if (prefix >= maxColor) RaiseGIFError(SGIFColorNotInTable);
   THashTable& table = *hashTable_;
-  while (NextPixel()) {
-    const int32_t c = *pixel_++;
-    if (c >= maxColor_) RaiseGIFError(SGIFColorNotInTable);
-    const uint32_t key = (uint32_t(prefix_) << 8) | uint32_t(c);
-    const int32_t code = table.Lookup(key);
+  while (pixel < end) {
+    const int32_t c = *pixel++;
+    if (c >= maxColor) RaiseGIFError(SGIFColorNotInTable);
+    const uint32_t key = (uint32_t(prefix) << 8) | uint32_t(c);
+    int32_t slot;
+    const int32_t code = table.Probe(key, slot);
     if (code >= 0) {
-      prefix_ = code;
+      prefix = code;
       continue;
     }
-    TLZWEncoder::Output(prefix_);
-    prefix_ = c;
+    TLZWEncoder::Output(prefix);
+    prefix = c;
     if (freeEntry_ < 4095) {
-      table.Insert(key, freeEntry_);
+      table.Store(slot, key, freeEntry_);
       ++freeEntry_;
     } else {
       TLZWEncoder::Clear();
     }
   }
-  TLZWEncoder::Output(prefix_);
+  pixelsLeft_ = 0;
+  TLZWEncoder::Output(prefix);
   hashTable_.reset();
 }

@@ -6,20 +6,43 @@
 
 #include "GIFImage.h"
 
-// The string table: 8009 slots of (key << 12) | code, key = (prefix << 8) | pixel.
+// The string table: slots of (key << 12) | code, key = (prefix << 8) | pixel (20 bits).
+// Twice as many slots as codes keeps probes short; a multiplicative hash and linear probing
+// keep the lookup, which each pixel waits on, a few cycles long. Which slot holds a string
+// never reaches the file: the codes out are the same with any table.
 class THashTable {
 public:
-  static constexpr int32_t Size = 8009;
+  static constexpr int32_t Size = 8192;
   THashTable() { Clear(); }
   void Clear();
-  void Insert(uint32_t Key, int32_t Code);
+  void Insert(uint32_t Key, int32_t Code) {
+    int32_t slot;
+    if (Probe(Key, slot) < 0) Store(slot, Key, Code);
+  }
   // The code of Key, or -1.
-  int32_t Lookup(uint32_t Key) const;
+  int32_t Lookup(uint32_t Key) const {
+    int32_t slot;
+    return Probe(Key, slot);
+  }
+  // Lookup and the empty slot where Key would go, in one walk: the encoder's hot path. The
+  // table never holds more than 4096 entries, so an empty slot is always found.
+  int32_t Probe(uint32_t Key, int32_t& Slot) const {
+    uint32_t slot = (Key * 0x9E3779B1u) >> 19;
+    for (;;) {
+      const uint32_t entry = table_[slot];
+      if ((entry >> 12) == Key) return int32_t(entry & 0xFFF);
+      if (entry == Empty) {
+        Slot = int32_t(slot);
+        return -1;
+      }
+      slot = (slot + 1) & (Size - 1);
+    }
+  }
+  void Store(int32_t Slot, uint32_t Key, int32_t Code) { table_[Slot] = (Key << 12) | (uint32_t(Code) & 0xFFF); }
 
 private:
+  // No key has all 20 bits set (the largest prefix is 4094).
   static constexpr uint32_t Empty = 0xFFFFFFFFu;
-  static int32_t Hash(uint32_t Key) { return int32_t(((Key >> 4) ^ Key) % Size); }
-  static int32_t Next(int32_t Slot) { return Slot == 0 ? Size - 1 : (2 * Slot) % Size; }
   uint32_t table_[Size];
 };
 
@@ -70,7 +93,6 @@ protected:
   virtual void Output(int32_t Code);
   virtual void Clear() = 0;
   virtual void Compress() = 0;
-  bool NextPixel() { return --pixelsLeft_ > 0; }
 
   int32_t maxColor_ = 0;
   uint8_t bitsPerPixel_ = 0;
@@ -84,7 +106,6 @@ protected:
   bool clearFlag_ = false;
   int32_t bitsPerCode_ = 0, initialBitsPerCode_ = 0;
   int32_t maxCode_ = 0, clearCode_ = 0, eofCode_ = 0, baseCode_ = 0;
-  const uint8_t* pixel_ = nullptr;
   int64_t pixelsLeft_ = 0;
 };
 
@@ -96,6 +117,6 @@ protected:
   void Compress() override;
 
 private:
-  int32_t prefix_ = 0, freeEntry_ = 0;
+  int32_t freeEntry_ = 0;
   std::unique_ptr<THashTable> hashTable_;
 };

@@ -12,6 +12,7 @@ uint8_t GIFDefaultReduction = 6;
 int32_t GIFDefaultReductionBits = 8;
 uint8_t GIFDefaultDither = 0;
 bool GIFPaletteDisplay = false;
+int64_t GIFMaxFrameBytes = int64_t{1} << 30;
 
 void RaiseGIFError(const std::string& Message) { throw GIFException(Message); }
 void RaiseGIFError(int32_t Id) { throw GIFException(LoadResString(Id)); }

@@ -31,8 +31,9 @@ extern const char* const GIFVersionText[3];
 inline constexpr int32_t GIFMaxColors = 256;
 // Frame and screen sides are 16-bit fields on file.
 inline constexpr int32_t GIFMaxDimension = 65535;
-// The largest pixel buffer of one frame: beyond it a 32-bit process cannot hope to allocate.
-inline constexpr int64_t GIFMaxFrameBytes = int64_t{1} << 30;
+// The largest pixel buffer of one frame (1 GiB: beyond it a 32-bit process cannot hope to
+// allocate); larger frames raise "Frame too large". A fuzzer lowers it to keep runs small.
+extern int64_t GIFMaxFrameBytes;
 // The LZW tables hold 4096 codes: a larger minimum code size cannot be decoded.
 inline constexpr int32_t GIFMaxCodeSize = 11;
 
