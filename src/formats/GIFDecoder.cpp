@@ -70,6 +70,7 @@ private:
   }
 
   int32_t NextString() {
+    if (ended_) return -2;
     int32_t code = NextCode();
     if (code < 0) return code;
     if (code == clear_) {
@@ -81,6 +82,8 @@ private:
     }
     if (code == end_) {
       if (!zeroBlock_) SkipSubBlocks();
+      // The data ends here: later requests must not read the next block as sub-blocks.
+      zeroBlock_ = done_ = ended_ = true;
       return -2;
     }
     const int32_t in = code;
@@ -154,7 +157,7 @@ private:
   int32_t first_ = 0, old_ = 0;
   int32_t sp_ = 0;
   int32_t bitPos_ = 0, validBits_ = 0, validBytes_ = 2;
-  bool fresh_ = true, done_ = false, zeroBlock_ = false;
+  bool fresh_ = true, done_ = false, zeroBlock_ = false, ended_ = false;
   uint16_t prefix_[TableSize];
   uint16_t suffix_[TableSize];
   uint8_t stack_[StackSize];

@@ -447,6 +447,24 @@ TEST(GIFReader, EarlyEndKeepsTheFillValue) {
   }
 }
 
+TEST(GIFReader, EarlyEndCodeLeavesTheNextBlockAlone) {
+  TBytes file = Header(4, 1);
+  Append(file, Descriptor(4, 1));
+  TCodeWriter c(2);
+  for (int i = 0; i < 5; ++i) c.Code(4);  // the early end code ends exactly on a byte
+  c.Code(4).Code(2).Code(5);
+  Append(file, c.ImageData());
+  file = StillFile(file, OnePixelFrame(3));
+  TGIFImage image;
+  TWarnings w;
+  w.Attach(image);
+  LoadGIF(file, image);
+  ASSERT_EQ(image.Images.Count(), 2);
+  EXPECT_EQ(FramePixels(*image.Images.Images(0)), (TBytes{2, 0, 0, 0}));
+  EXPECT_EQ(FramePixels(*image.Images.Images(1)), TBytes{3});
+  EXPECT_TRUE(w.Messages.empty());
+}
+
 // --- extensions ---------------------------------------------------------------------------
 
 TBytes AppExtension(const char* Ident, const TBytes& SubBlocks, uint8_t Size = 11) {
