@@ -311,12 +311,16 @@ void TGIFImage::Clear() {
   SetPalette(nullptr);
 }
 
-void TGIFImage::SetWidth(int32_t Value) {
-  for (int32_t i = 0; i < Images.Count(); ++i) {
-    const TGIFSubImage& f = *Images.Images(i);
-    if (f.Left() + f.Width() > Value) RaiseGIFError(SGIFWidthTooSmall);
-  }
+// Every frame must end within Value along the side that Extent measures.
+template <typename TExtent>
+static void CheckScreenSide(const TGIFImageList& Images, int32_t Value, TExtent Extent, int32_t ErrorId) {
+  for (int32_t i = 0; i < Images.Count(); ++i)
+    if (Extent(*Images.Images(i)) > Value) RaiseGIFError(ErrorId);
   if (Value < 0 || Value > GIFMaxDimension) RaiseGIFError(SGIFBadBounds);
+}
+
+void TGIFImage::SetWidth(int32_t Value) {
+  CheckScreenSide(Images, Value, [](const TGIFSubImage& f) { return f.Left() + f.Width(); }, SGIFWidthTooSmall);
   if (Value != Header.ScreenWidth) {
     Header.ScreenWidth = uint16_t(Value);
     Changed();
@@ -324,11 +328,7 @@ void TGIFImage::SetWidth(int32_t Value) {
 }
 
 void TGIFImage::SetHeight(int32_t Value) {
-  for (int32_t i = 0; i < Images.Count(); ++i) {
-    const TGIFSubImage& f = *Images.Images(i);
-    if (f.Top() + f.Height() > Value) RaiseGIFError(SGIFHeightTooSmall);
-  }
-  if (Value < 0 || Value > GIFMaxDimension) RaiseGIFError(SGIFBadBounds);
+  CheckScreenSide(Images, Value, [](const TGIFSubImage& f) { return f.Top() + f.Height(); }, SGIFHeightTooSmall);
   if (Value != Header.ScreenHeight) {
     Header.ScreenHeight = uint16_t(Value);
     Changed();

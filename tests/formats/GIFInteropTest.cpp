@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "GIFTestUtil.h"
+#include "formats/FormatTestUtil.h"
 
 namespace {
 
@@ -105,21 +103,12 @@ TEST(GIFInterop, GiflibFilesLoadWithOurs) {
 // GIFs that Debian's packages install, written by many programs.
 TEST(GIFInterop, RealFilesFromOtherPrograms) {
   namespace fs = std::filesystem;
-  std::vector<fs::path> files;
-  for (const char* dir : {"/usr/share/doc", "/usr/share/icons", "/usr/share/pixmaps", "/usr/lib/python3"}) {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec) && it->path().extension() == ".gif" && it->file_size(ec) < (4u << 20))
-        files.push_back(it->path());
-  }
+  const std::vector<fs::path> files =
+      InstalledFiles({"/usr/share/doc", "/usr/share/icons", "/usr/share/pixmaps", "/usr/lib/python3"}, ".gif");
   if (files.empty()) GTEST_SKIP() << "no GIF files installed";
-  std::sort(files.begin(), files.end());
-  if (files.size() > 400) files.resize(400);
   int checked = 0;
   for (const fs::path& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    const TBytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const TBytes file = ReadWholeFile(p);
     lg::TFile want;
     if (!lg::Decode(file, want)) continue;
     SCOPED_TRACE(p.string());
