@@ -447,6 +447,33 @@ TEST(GIFReader, EarlyEndKeepsTheFillValue) {
   }
 }
 
+TEST(GIFReader, ShortSubBlockDecodesOnlyTheBytesThatCame) {
+  // Literal codes only (never 0): pixels past the real data must stay at the fill value 0.
+  TCodeWriter c(8);
+  c.Code(256);
+  TBytes literals;
+  for (int i = 0; i < 400; ++i) {
+    literals.push_back(uint8_t(1 + i % 250));
+    c.Code(literals.back());
+  }
+  TBytes file = Header(400, 1, 256);
+  Append(file, Descriptor(400, 1));
+  const TBytes data = c.ImageData();
+  ASSERT_GT(data.size(), 1u + 256u + 6u);
+  Append(file, TBytes(data.begin(), data.begin() + 1 + 256 + 6));  // the second block stops early
+  TGIFImage image;
+  TWarnings w;
+  w.Attach(image);
+  LoadGIF(file, image);
+  const TBytes pixels = FramePixels(*image.Images.Images(0));
+  const size_t decoded = size_t(std::find(pixels.begin(), pixels.end(), 0) - pixels.begin());
+  EXPECT_GT(decoded, 200u);
+  EXPECT_LT(decoded, 240u);
+  EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + long(decoded), literals.begin()));
+  EXPECT_TRUE(std::all_of(pixels.begin() + long(decoded), pixels.end(), [](uint8_t p) { return p == 0; }));
+  EXPECT_EQ(w.Messages.front(), "Premature end of data");
+}
+
 TEST(GIFReader, EarlyEndCodeLeavesTheNextBlockAlone) {
   TBytes file = Header(4, 1);
   Append(file, Descriptor(4, 1));
