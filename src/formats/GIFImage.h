@@ -321,6 +321,9 @@ public:
   // Writes the file with the lowest version its content needs; no frames raise
   // "Unsupported GIF version" before anything is written.
   void SaveToStream(TStream& Stream);
+  // The file read whole into memory and loaded; saving creates (or truncates) the file.
+  void LoadFromFile(const std::string& FileName);
+  void SaveToFile(const std::string& FileName);
 
   virtual void Warning(const TAssignObject* Sender, uint8_t Severity, const std::string& Message);
   // The content changed; sets Modified.

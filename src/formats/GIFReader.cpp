@@ -5,6 +5,7 @@
 #include "ByteOrder.h"
 #include "GIFExtensions.h"
 #include "GIFImage.h"
+#include "MemStream.h"
 #include "ResStrings.h"
 
 namespace {
@@ -143,4 +144,16 @@ void TGIFImage::LoadFromStream(TStream& Stream) {
     throw;
   }
   fitScreen();
+}
+
+void TGIFImage::LoadFromFile(const std::string& FileName) {
+  // In memory, the reader's byte reads and steps back cost nothing.
+  TMemStream mem;
+  {
+    TFileStream file(FileName, fmRead | fmShareRead);
+    mem.CopyFrom(file);
+  }
+  mem.SetPosition(0);
+  TSeekableVclStream s(mem);
+  LoadFromStream(s);
 }

@@ -5,6 +5,8 @@
 #include "GIFExtensions.h"
 #include "GIFImage.h"
 #include "ResStrings.h"
+#include "StreamUtils.h"
+#include "BufStream.h"
 
 void TGIFHeader::SaveToStream(TStream& Stream) {
   const TGIFVersion version = Image->Version();
@@ -70,4 +72,13 @@ void TGIFImage::SaveToStream(TStream& Stream) {
   Images.SaveToStream(Stream);
   TGIFTrailer trailer(*this);
   trailer.SaveToStream(Stream);
+}
+
+void TGIFImage::SaveToFile(const std::string& FileName) {
+  TStreamChain<TBufferedStream> file = OpenBufferedFile(FileName, true);
+  {
+    TVclStream s(*file);
+    SaveToStream(s);
+  }
+  FreeStreamChain(file);  // raises what the last writes and the close raise
 }

@@ -2,8 +2,6 @@
 #pragma once
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,9 +39,4 @@ inline std::vector<std::filesystem::path> InstalledFiles(std::initializer_list<c
   std::sort(files.begin(), files.end());
   if (files.size() > Limit) files.resize(Limit);
   return files;
-}
-
-inline std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -2,11 +2,13 @@
 // reading rules and the mended faults.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "GIFEncoder.h"
 #include "GIFTestUtil.h"
 #include "ResStrings.h"
+#include "TestUtil.h"
 
 namespace {
 
@@ -270,6 +272,17 @@ TEST(GIFWriter, RoundTripOverCodeSizes) {
   }
 }
 
+TEST(GIFWriter, FileRoundTrip) {
+  TTempDir dir;
+  TGIFImage image;
+  AddFrame(image, 3, 2, 4, {0, 1, 2, 3, 2, 1});
+  image.SaveToFile(dir.Path("a.gif"));
+  EXPECT_EQ(ReadWholeFile(dir.Path("a.gif")), SaveGIF(image));
+  TGIFImage back;
+  back.LoadFromFile(dir.Path("a.gif"));
+  EXPECT_EQ(FramePixels(*back.Images.Images(0)), (TBytes{0, 1, 2, 3, 2, 1}));
+}
+
 // --- reader -----------------------------------------------------------------------------
 
 TBytes StillFile(const TBytes& Head, const TBytes& Frame, bool Trailer = true) {
@@ -495,8 +508,9 @@ TEST(GIFReader, EarlyEndCodeLeavesTheNextBlockAlone) {
 // --- extensions ---------------------------------------------------------------------------
 
 TBytes AppExtension(const char* Ident, const TBytes& SubBlocks, uint8_t Size = 11) {
-  TBytes e = {0x21, 0xFF, Size};
-  e.insert(e.end(), Ident, Ident + Size);
+  TBytes e(size_t(3) + Size);
+  e[0] = 0x21, e[1] = 0xFF, e[2] = Size;
+  std::memcpy(e.data() + 3, Ident, Size);
   Append(e, SubBlocks);
   return e;
 }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "GIFTestUtil.h"
+#include "TestUtil.h"
 #include "formats/FormatTestUtil.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST(GIFInterop, RealFilesFromOtherPrograms) {
   if (files.empty()) GTEST_SKIP() << "no GIF files installed";
   int checked = 0;
   for (const fs::path& p : files) {
-    const TBytes file = ReadWholeFile(p);
+    const TBytes file = ReadWholeFile(p.string());
     lg::TFile want;
     if (!lg::Decode(file, want)) continue;
     SCOPED_TRACE(p.string());

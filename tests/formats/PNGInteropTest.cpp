@@ -10,6 +10,7 @@
 
 #include "../image/ImageTestUtil.h"
 #include "PNGTestUtil.h"
+#include "TestUtil.h"
 #include "formats/FormatTestUtil.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST(PNGInterop, RealFilesFromOtherPrograms) {
   if (files.empty()) GTEST_SKIP() << "no PNG files installed";
   int checked = 0;
   for (const fs::path& p : files) {
-    const TBytes file = ReadWholeFile(p);
+    const TBytes file = ReadWholeFile(p.string());
     uint32_t w, h;
     TBytes want;
     if (!lp::Decode(file, true, w, h, want)) continue;
