@@ -410,6 +410,7 @@ TEST(GIFReader, DecoderCases) {
     std::vector<int32_t> Codes;
     int32_t Width;
     TBytes Pixels;
+    std::vector<std::string> Warnings = {};
   };
   std::vector<int32_t> full = {256};
   TBytes fullPixels;
@@ -427,6 +428,9 @@ TEST(GIFReader, DecoderCases) {
       {"KwKwK", 2, {4, 1, 6, 5}, 3, {1, 1, 1}},
       {"end code after clear is a pixel", 2, {4, 5, 1, 5}, 2, {5, 1}},
       {"full table without clear", 8, full, 5003, fullPixels},
+      // 3 + 3 + 3 + 3 + 4 bits: the last code, without an end code, ends the data exactly.
+      // The extra read after the frame finds no end code.
+      {"last code fills the data", 2, {4, 1, 2, 1, 2}, 4, {1, 2, 1, 2}, {"Decoder bit buffer under-run"}},
   };
   for (const TCase& c : cases) {
     TCodeWriter w(c.CodeSize);
@@ -439,7 +443,7 @@ TEST(GIFReader, DecoderCases) {
     LoadGIF(StillFile(Header(c.Width, 1, 1 << c.CodeSize), frame), image);
     ASSERT_EQ(image.Images.Count(), 1) << c.Name;
     EXPECT_EQ(FramePixels(*image.Images.Images(0)), c.Pixels) << c.Name;
-    EXPECT_TRUE(warnings.Messages.empty()) << c.Name << ": " << warnings.Messages.front();
+    EXPECT_EQ(warnings.Messages, c.Warnings) << c.Name;
   }
 }
 
