@@ -69,22 +69,24 @@ void TGIFEncoder::Encode(TStream& Stream, int32_t BitsPerPixel, int32_t Width, i
 }
 
 void TGIFEncoder::Output(int32_t Code) {
-  if (outputBits_ > 0)
-    outputBucket_ = (uint32_t(Code) << outputBits_) | (outputBucket_ & ((1u << outputBits_) - 1));
-  else
-    outputBucket_ = uint32_t(Code);
-  outputBits_ += bitsPerCode_;
-  while (outputBits_ >= 8) {
-    writer_->Put(uint8_t(outputBucket_));
-    outputBucket_ >>= 8;
-    outputBits_ -= 8;
+  // Locals: the writer's byte stores could alias the members.
+  uint32_t bucket =
+      outputBits_ > 0 ? (uint32_t(Code) << outputBits_) | (outputBucket_ & ((1u << outputBits_) - 1)) : uint32_t(Code);
+  int32_t bits = outputBits_ + bitsPerCode_;
+  TGIFWriter& writer = *writer_;
+  while (bits >= 8) {
+    writer.Put(uint8_t(bucket));
+    bucket >>= 8;
+    bits -= 8;
   }
   if (Code == eofCode_)
-    while (outputBits_ > 0) {
-      writer_->Put(uint8_t(outputBucket_));
-      outputBucket_ >>= 8;
-      outputBits_ -= 8;
+    while (bits > 0) {
+      writer.Put(uint8_t(bucket));
+      bucket >>= 8;
+      bits -= 8;
     }
+  outputBucket_ = bucket;
+  outputBits_ = bits;
 }
 
 void TLZWEncoder::Output(int32_t Code) {
