@@ -7,7 +7,8 @@ pkgs=(cmake g++ make ninja-build pkg-config
       wine wine32 wine64 xvfb xauth
       libjpeg62-turbo-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
       dpkg-dev python3
-      libpng-dev imagemagick ffmpeg)  # tests only: libpng as PNG oracle, imagemagick as BMP
+      libpng-dev libgif-dev imagemagick ffmpeg)  # tests only: libpng and giflib as PNG and GIF
+      # oracles, imagemagick as BMP
       # encoder/decoder (and the demo photos' crop), ffmpeg's ffprobe as independent AVI reader
 
 missing=()

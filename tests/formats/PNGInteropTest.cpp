@@ -10,6 +10,8 @@
 
 #include "../image/ImageTestUtil.h"
 #include "PNGTestUtil.h"
+#include "TestUtil.h"
+#include "formats/FormatTestUtil.h"
 
 namespace {
 
@@ -93,21 +95,14 @@ TEST(PNGInterop, LibPNGFilesDecodeWithOurs) {
 // PNGs that Debian's packages install, written by many programs.
 TEST(PNGInterop, RealFilesFromOtherPrograms) {
   namespace fs = std::filesystem;
-  std::vector<fs::path> files;
-  for (const char* dir : {"/usr/lib/python3/dist-packages/skimage/data", "/usr/share/doc", "/usr/share/icons",
-                          "/usr/share/pixmaps", "/usr/share/gitweb"}) {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-         it.increment(ec))
-      if (it->is_regular_file(ec) && it->path().extension() == ".png" && it->file_size(ec) < (4u << 20)) files.push_back(it->path());
-  }
+  const std::vector<fs::path> files = InstalledFiles(
+      {"/usr/lib/python3/dist-packages/skimage/data", "/usr/share/doc", "/usr/share/icons", "/usr/share/pixmaps",
+       "/usr/share/gitweb"},
+      ".png");
   if (files.empty()) GTEST_SKIP() << "no PNG files installed";
-  std::sort(files.begin(), files.end());
-  if (files.size() > 400) files.resize(400);
   int checked = 0;
   for (const fs::path& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    const TBytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const TBytes file = ReadWholeFile(p.string());
     uint32_t w, h;
     TBytes want;
     if (!lp::Decode(file, true, w, h, want)) continue;
