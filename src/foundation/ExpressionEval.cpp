@@ -20,6 +20,65 @@ std::string DecimalCommaToPoint(std::string S) {
   return S;
 }
 
+namespace {
+
+// 10^0 .. 10^27, all exact in the 64-bit mantissa.
+const long double* ExactPowersOfTen() {
+  static const auto table = [] {
+    static long double p[28];
+    p[0] = 1;
+    for (int i = 1; i < 28; ++i) p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  return table;
+}
+
+}  // namespace
+
+bool DecimalTextValue(std::string_view Text, bool AllowPlus, long double& Value) {
+  auto digit = [](char C) { return C >= '0' && C <= '9'; };
+  auto sign = [&](char C) { return C == '-' || (AllowPlus && C == '+'); };
+  size_t i = 0, digits = 0;
+  // The digits as an integer while it is exact, with the number of them after the point.
+  uint64_t mantissa = 0;
+  int32_t scale = 0;
+  bool exact = true;
+  auto take = [&](char C, bool Fraction) {
+    ++digits;
+    if (mantissa > (UINT64_MAX - 9) / 10) exact = false;
+    if (!exact) return;
+    mantissa = mantissa * 10 + static_cast<uint64_t>(C - '0');
+    scale -= Fraction;
+  };
+  const bool negative = i < Text.size() && Text[i] == '-';
+  if (i < Text.size() && sign(Text[i])) ++i;
+  for (; i < Text.size() && digit(Text[i]); ++i) take(Text[i], false);
+  if (i < Text.size() && Text[i] == '.')
+    for (++i; i < Text.size() && digit(Text[i]); ++i) take(Text[i], true);
+  if (digits == 0) return false;
+  if (i < Text.size() && (Text[i] == 'e' || Text[i] == 'E')) {
+    ++i;
+    const bool expNegative = i < Text.size() && Text[i] == '-';
+    if (i < Text.size() && sign(Text[i])) ++i;
+    size_t expDigits = 0;
+    int32_t exponent = 0;
+    for (; i < Text.size() && digit(Text[i]); ++i, ++expDigits)
+      if (exponent < 100000) exponent = exponent * 10 + (Text[i] - '0');
+    if (expDigits == 0) return false;
+    scale += expNegative ? -exponent : exponent;
+  }
+  if (i != Text.size()) return false;
+  // Both operands exact: one rounding, as the full conversion gives.
+  if (exact && mantissa < (uint64_t(1) << 63) && scale >= -27 && scale <= 27) {
+    const long double m = static_cast<long double>(static_cast<int64_t>(mantissa));
+    Value = scale >= 0 ? m * ExactPowersOfTen()[scale] : m / ExactPowersOfTen()[-scale];
+    if (negative) Value = -Value;
+    return std::isfinite(Value);
+  }
+  Value = std::strtold(std::string(Text).c_str(), nullptr);
+  return std::isfinite(Value);
+}
+
 std::string TrimBlanks(std::string_view S) {
   size_t b = 0, e = S.size();
   while (b < e && IsBlank(S[b])) ++b;
@@ -144,28 +203,6 @@ TFault Apply(char Op, long double A, long double B, long double& R) {
 
 int32_t FaultMessage(TFault Fault) {
   return Fault == TFault::ZeroDivide ? SZeroDivide : Fault == TFault::Overflow ? SOverflow : SInvalidOp;
-}
-
-// The value of a checked decimal literal ("-" digits "." digits "e" "-" digits, with its
-// first "," as the point), or false when it is none or lies beyond the range.
-bool DecimalValue(std::string_view Literal, long double& Value) {
-  std::string s = DecimalCommaToPoint(std::string(Literal));
-  size_t i = 0, digits = 0;
-  if (i < s.size() && s[i] == '-') ++i;
-  for (; i < s.size() && IsDigit(s[i]); ++i) ++digits;
-  if (i < s.size() && s[i] == '.')
-    for (++i; i < s.size() && IsDigit(s[i]); ++i) ++digits;
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && s[i] == '-') ++i;
-    size_t expDigits = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i) ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  if (i != s.size()) return false;
-  Value = std::strtold(s.c_str(), nullptr);
-  return std::isfinite(Value);
 }
 
 // The parse state of one Evaluate call. Pos is 1-based and may run past the end, where
@@ -313,7 +350,8 @@ long double TParser::ParseNumber() {
     if (!(IsDigit(c) || c == ',' || c == '.' || c == 'e' || c == 'E' || (c == '-' && afterE))) break;
   }
   long double value = 0;
-  if (!DecimalValue(text_.substr(start - 1, pos_ - start), value)) FailId(SInvalidNumberFormat);
+  const std::string literal = DecimalCommaToPoint(std::string(text_.substr(start - 1, pos_ - start)));
+  if (!DecimalTextValue(literal, false, value)) FailId(SInvalidNumberFormat);
   return value;
 }
 

@@ -36,6 +36,10 @@ long double Evaluate(std::string_view Text, TSymbolTable* Table = nullptr, bool 
 
 // S with its first "," replaced by "." (later commas stay).
 std::string DecimalCommaToPoint(std::string S);
+// The value of a decimal number in C notation: an optional "-" (or "+" when AllowPlus),
+// digits with an optional ".", at least one digit, and an optional exponent "e" or "E" with
+// an optional sign and digits. False for anything else and for values beyond the range.
+bool DecimalTextValue(std::string_view Text, bool AllowPlus, long double& Value);
 // S without leading and trailing blanks (tab, line feed, carriage return, space).
 std::string TrimBlanks(std::string_view S);
 
