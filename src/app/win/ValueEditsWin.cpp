@@ -7,18 +7,6 @@
 #include "SymbolTable.h"
 #include "ValueEdits.h"
 
-namespace {
-
-// A real number of a description: an integer, or a string in C notation.
-long double ReadReal(TFormReader& R, const TFormProperty& P) {
-  if (P.Value.Kind == TFormValue::TKind::Integer) return static_cast<long double>(R.Int(P));
-  const std::optional<long double> v = TextToFloat(R.String(P));
-  if (!v) R.Fail(P, "a number expected");
-  return *v;
-}
-
-}  // namespace
-
 char UserDecimalSeparator() {
   char s[8] = {};
   return GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, s, sizeof s) > 1 ? s[0] : '.';
@@ -56,15 +44,11 @@ void TValueEdit::Changed(bool Acceptable) {
 }
 
 void TValueEdit::WriteText(const std::string& Text) {
+  if (!valid_) Font().SetColor(clWindowText);
+  valid_ = true;
+  // The change notification of this write is not read back.
   hooked_ = false;
-  try {
-    if (!valid_) Font().SetColor(clWindowText);
-    valid_ = true;
-    TEdit::SetCaption(Text);
-  } catch (...) {
-    hooked_ = true;
-    throw;
-  }
+  TEdit::SetCaption(Text);
   hooked_ = true;
 }
 
@@ -81,93 +65,84 @@ void TValueEdit::SetProperty(TFormReader& R, const TFormProperty& P) {
     TEdit::SetProperty(R, P);
 }
 
-TIntegerEdit::TIntegerEdit() { UpdateText(); }
-
-void TIntegerEdit::SetValue(int32_t V) {
+template <class TNumber>
+void TNumberEdit<TNumber>::SetValue(TNumber V) {
+  if (keepText_ && V == value_ && Valid()) return;
   if (V > max_) V = max_;
   if (V < min_) V = min_;
   value_ = V;
   UpdateText();
 }
 
-void TIntegerEdit::SetMin(int32_t M) {
+template <class TNumber>
+void TNumberEdit<TNumber>::SetMin(TNumber M) {
   min_ = M;
   if (value_ < M) SetValue(M);
 }
 
-void TIntegerEdit::SetMax(int32_t M) {
+template <class TNumber>
+void TNumberEdit<TNumber>::SetMax(TNumber M) {
   max_ = M;
   if (value_ > M) SetValue(M);
 }
 
-void TIntegerEdit::UpdateText() { WriteText(std::to_string(value_)); }
-
-void TIntegerEdit::TextChanged() {
-  const std::optional<int32_t> v = IntegerFieldValue(Text(), SimpleValue, Defines, min_, max_);
+template <class TNumber>
+void TNumberEdit<TNumber>::TextChanged() {
+  const std::optional<TNumber> v = TextValue();
   if (v) value_ = *v;
   Changed(v.has_value());
 }
 
-void TIntegerEdit::SetProperty(TFormReader& R, const TFormProperty& P) {
+template <class TNumber>
+void TNumberEdit<TNumber>::SetProperty(TFormReader& R, const TFormProperty& P) {
   if (P.Name == "Value")
-    loadedValue_ = R.Int(P);
+    loadedValue_ = ReadNumber(R, P);
   else if (P.Name == "Min")
-    SetMin(R.Int(P));
+    SetMin(ReadNumber(R, P));
   else if (P.Name == "Max")
-    SetMax(R.Int(P));
+    SetMax(ReadNumber(R, P));
   else
     TValueEdit::SetProperty(R, P);
 }
 
-void TIntegerEdit::Loaded() {
+template <class TNumber>
+void TNumberEdit<TNumber>::Loaded() {
   if (loadedValue_) SetValue(*loadedValue_);
   loadedValue_.reset();
 }
 
-TFloatEdit::TFloatEdit() { UpdateText(); }
+template class TNumberEdit<int32_t>;
+template class TNumberEdit<long double>;
 
-void TFloatEdit::SetValue(long double V) {
-  if (V == value_ && Valid()) return;
-  if (V > max_) V = max_;
-  if (V < min_) V = min_;
-  value_ = V;
-  UpdateText();
-}
+TIntegerEdit::TIntegerEdit() : TNumberEdit(false) { UpdateText(); }
 
-void TFloatEdit::SetMin(long double M) {
-  min_ = M;
-  if (value_ < M) SetValue(M);
-}
+std::string TIntegerEdit::ValueText() const { return std::to_string(Value()); }
 
-void TFloatEdit::SetMax(long double M) {
-  max_ = M;
-  if (value_ > M) SetValue(M);
-}
+std::optional<int32_t> TIntegerEdit::TextValue() { return IntegerFieldValue(Text(), SimpleValue, Defines, Min(), Max()); }
 
-void TFloatEdit::UpdateText() { WriteText(FormatFloat(FormatString, value_, UserDecimalSeparator())); }
+int32_t TIntegerEdit::ReadNumber(TFormReader& R, const TFormProperty& P) { return R.Int(P); }
 
-void TFloatEdit::TextChanged() {
-  const std::optional<long double> v = FloatFieldValue(Text(), SimpleValue, Defines, min_, max_);
-  if (v) value_ = *v;
-  Changed(v.has_value());
+TFloatEdit::TFloatEdit() : TNumberEdit(true) { UpdateText(); }
+
+std::string TFloatEdit::ValueText() const { return FormatFloat(FormatString, Value(), UserDecimalSeparator()); }
+
+std::optional<long double> TFloatEdit::TextValue() { return FloatFieldValue(Text(), SimpleValue, Defines, Min(), Max()); }
+
+// An integer, or a string in C notation.
+long double TFloatEdit::ReadNumber(TFormReader& R, const TFormProperty& P) {
+  if (P.Value.Kind == TFormValue::TKind::Integer) return static_cast<long double>(R.Int(P));
+  const std::optional<long double> v = TextToFloat(R.String(P));
+  if (!v) R.Fail(P, "a number expected");
+  return *v;
 }
 
 void TFloatEdit::SetProperty(TFormReader& R, const TFormProperty& P) {
-  if (P.Name == "Value")
-    loadedValue_ = ReadReal(R, P);
-  else if (P.Name == "Min")
-    SetMin(ReadReal(R, P));
-  else if (P.Name == "Max")
-    SetMax(ReadReal(R, P));
-  else if (P.Name == "FormatString")
-    FormatString = R.String(P), UpdateText();
-  else
-    TValueEdit::SetProperty(R, P);
-}
-
-void TFloatEdit::Loaded() {
-  if (loadedValue_) SetValue(*loadedValue_);
-  loadedValue_.reset();
+  if (P.Name == "FormatString") {
+    FormatString = R.String(P);
+    UpdateText();
+  } else {
+    TNumberEdit::SetProperty(R, P);
+  }
 }
 
 void RegisterValueEditClasses() {

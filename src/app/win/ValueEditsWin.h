@@ -48,52 +48,61 @@ private:
   bool hooked_ = true;
 };
 
-class TIntegerEdit : public TValueEdit {
+// Value, Min and Max of one number type: the part the two fields share.
+template <class TNumber>
+class TNumberEdit : public TValueEdit {
 public:
-  TIntegerEdit();
-  int32_t Value() const { return value_; }
-  // Clamped to Min..Max; the text is rewritten even when the value stays.
-  void SetValue(int32_t V);
-  int32_t Min() const { return min_; }
-  void SetMin(int32_t M);
-  int32_t Max() const { return max_; }
-  void SetMax(int32_t M);
-  void UpdateText();
+  TNumber Value() const { return value_; }
+  // Clamped to Min..Max (above Max gives Max, then below Min gives Min), and the text is
+  // rewritten.
+  void SetValue(TNumber V);
+  TNumber Min() const { return min_; }
+  // Pulls Value into the range (Min is not checked against Max).
+  void SetMin(TNumber M);
+  TNumber Max() const { return max_; }
+  void SetMax(TNumber M);
+  // Writes the text from Value, valid, without reading it back or telling the owner.
+  void UpdateText() { WriteText(ValueText()); }
   void SetProperty(TFormReader& Reader, const TFormProperty& Property) override;
   void Loaded() override;
 
 protected:
+  // KeepText: setting the value it has while the text is valid leaves a formula there.
+  explicit TNumberEdit(bool KeepText) : keepText_(KeepText) {}
+  virtual std::string ValueText() const = 0;
+  // The value of the current text, none when it is unacceptable.
+  virtual std::optional<TNumber> TextValue() = 0;
+  virtual TNumber ReadNumber(TFormReader& Reader, const TFormProperty& Property) = 0;
   void TextChanged() override;
 
 private:
-  int32_t value_ = 0, min_ = 0, max_ = 100;
-  std::optional<int32_t> loadedValue_;
+  TNumber value_ = 0, min_ = 0, max_ = 100;
+  bool keepText_;
+  std::optional<TNumber> loadedValue_;
 };
 
-class TFloatEdit : public TValueEdit {
+class TIntegerEdit : public TNumberEdit<int32_t> {
+public:
+  TIntegerEdit();
+
+protected:
+  std::string ValueText() const override;
+  std::optional<int32_t> TextValue() override;
+  int32_t ReadNumber(TFormReader& Reader, const TFormProperty& Property) override;
+};
+
+class TFloatEdit : public TNumberEdit<long double> {
 public:
   TFloatEdit();
   // The format of the text written from Value (see FormatFloat in ValueEdits.h), with the
   // user's decimal separator.
   std::string FormatString = "0.##";
-  long double Value() const { return value_; }
-  // Nothing happens when V is the value already and the text is valid (a formula stays);
-  // otherwise clamped to Min..Max and the text is rewritten.
-  void SetValue(long double V);
-  long double Min() const { return min_; }
-  void SetMin(long double M);
-  long double Max() const { return max_; }
-  void SetMax(long double M);
-  void UpdateText();
   void SetProperty(TFormReader& Reader, const TFormProperty& Property) override;
-  void Loaded() override;
 
 protected:
-  void TextChanged() override;
-
-private:
-  long double value_ = 0, min_ = 0, max_ = 100;
-  std::optional<long double> loadedValue_;
+  std::string ValueText() const override;
+  std::optional<long double> TextValue() override;
+  long double ReadNumber(TFormReader& Reader, const TFormProperty& Property) override;
 };
 
 // The user's decimal separator, as the system's number settings give it now.
