@@ -146,6 +146,7 @@ public:
     try {
       f = F(x, Absolute);
     } catch (const EExpressionError& e) {
+      if (table_.WorkExhausted()) throw;  // the whole evaluation fails, not this guess
       Fail(LoadResString(SUnableToEvaluateGuess) + " " + e.Message, textStart_ + e.Position);
     }
     long double step = 1.0L;
