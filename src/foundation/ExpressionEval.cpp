@@ -107,10 +107,10 @@ bool Overflowed(long double R, long double A, long double B) {
   return std::isinf(R) && std::isfinite(A) && std::isfinite(B);
 }
 
-// A within the relative tolerance of B. The difference of two equal infinities is an
-// invalid operation, as a comparison of NaN is.
 enum class TFault { None, InvalidOp, ZeroDivide, Overflow };
 
+// A within the relative tolerance of B. The difference of two equal infinities is an
+// invalid operation, as a comparison of NaN is.
 TFault NearlyEqual(long double A, long double B, bool& Equal) {
   const long double d = A - B;
   if (std::isnan(d)) return TFault::InvalidOp;
