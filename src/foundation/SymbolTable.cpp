@@ -12,9 +12,10 @@ std::unique_ptr<TSymbolTable> GlobalSymbolsOwner;
 // Deeper nesting of sub-expressions, function calls and stored expressions than any formula
 // needs, well inside the stack of the user-interface thread.
 constexpr int32_t MaxNesting = 200;
-// Work of one outermost evaluation (text characters, calls, operands): some ten million
-// operations, so that a formula that would compute for minutes or hours (solvers inside
-// solvers, functions that double at each level) fails within about a second.
+// Work of one outermost evaluation (text characters read, calls, operands): room for a
+// solver inside a solver, while a formula that would compute for minutes or hours (deeper
+// nests of solvers, functions that double at each level) fails within a fraction of a
+// second.
 constexpr uint64_t MaxWork = 50'000'000;
 
 // The stored form of an expression or function body.

@@ -124,6 +124,7 @@ TEST(SymbolTable, Solvers) {
   near("num.min((x-3)^2+1, x)", 1, 1e-9);
   near("num.root( sin(t) , t )", 0, 1e-5);
   near("num.root(x^2-2, x)*2", 2 * std::sqrt(2.0L), 1e-5);
+  near("num.root(num.min((x-y)^2+y, x)-1, y)", 1, 1e-5);  // solvers nest
   // The starting guess decides which root is found.
   Evaluate(":num.Guess=-4; 0", &table);
   near("num.root(x^2-2, x)", -std::sqrt(2.0L), 1e-5);
