@@ -6,13 +6,17 @@
 
 #include "Exceptions.h"
 
-// Nearest integer as a double, halves to even (2.5 -> 2, 3.5 -> 4, -0.5 -> -0).
-inline double RoundHalfEven(double x) {
-  double r = std::floor(x);
-  double diff = x - r;
-  if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+// Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -0.5 -> -0), in the type given.
+template <class TFloat>
+inline TFloat RoundHalfEvenT(TFloat x) {
+  TFloat r = std::floor(x);
+  TFloat diff = x - r;
+  if (diff > TFloat(0.5) || (diff == TFloat(0.5) && std::fmod(r, TFloat(2)) != 0)) r += 1;
   return r;
 }
+inline double RoundHalfEven(double x) { return RoundHalfEvenT(x); }
+// The formula evaluator's 80-bit values.
+inline long double RoundHalfEvenExtended(long double x) { return RoundHalfEvenT(x); }
 
 inline bool FitsInt32(double x) { return x >= -2147483648.0 && x <= 2147483647.0; }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <float.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +13,11 @@
 
 #include "BMPLoader.h"
 #include "CommonControls.h"
+#include "ExpressionEval.h"
 #include "FileUtils.h"
 #include "PCXLoader.h"
 #include "PNGLoader.h"
+#include "SymbolTable.h"
 #include "ProgramFixture.h"
 #include "ResStringsWin.h"
 #include "formats/PNGTestUtil.h"
@@ -76,6 +80,20 @@ TEST_F(ProgramTest, CustomCursorsLoad) {
   for (int32_t n = crBoxSelect; n <= crPen; ++n) EXPECT_NE(Screen().Cursors(n), LoadCursorA(nullptr, IDC_ARROW)) << n;
   OpenMain();
   EXPECT_EQ(Load("a.gti").Cursor, crZoom);  // zoom mode at start
+}
+
+// Formulas in the running program: unknown names read as 0, and 80-bit arithmetic runs at
+// double precision once the main window shows.
+TEST_F(ProgramTest, MainWindowSetsUpFormulas) {
+  InitGlobalSymbols();
+  GlobalSymbols->RaiseUndefined = true;
+  const unsigned precision = _controlfp(0, 0) & _MCW_PC;
+  OpenMain();
+  EXPECT_FALSE(GlobalSymbols->RaiseUndefined);
+  EXPECT_EQ(Evaluate("nobody+1"), 1);
+  EXPECT_EQ(_controlfp(0, 0) & _MCW_PC, unsigned(_PC_53));
+  EXPECT_EQ(Evaluate("(1+2^-60)-1"), 0);  // the 64-bit mantissa would keep 2^-60
+  _controlfp(precision, _MCW_PC);
 }
 
 // The main window comes up maximised and reads its command line in its show event.

@@ -16,6 +16,7 @@
 #include "ResStrings.h"
 #include "Settings.h"
 #include "StringUtils.h"
+#include "SymbolTable.h"
 #include "TrekantG.h"
 #include "VersionInfo.h"
 #include "win/AVISetup.h"
@@ -27,6 +28,7 @@
 #include "win/MJPEGCompressor.h"
 #include "win/PanelFrame.h"
 #include "win/RunAnim.h"
+#include "win/ValueEditsWin.h"
 #include "win/WMFLoader.h"
 
 TMainForm* MainForm = nullptr;
@@ -45,10 +47,12 @@ struct TModuleWork {
 // (the main window writes its settings when it goes).
 const TModuleWork ModuleWork[] = {
     {InitFileUtils, nullptr},
+    {InitGlobalSymbols, DoneGlobalSymbols},
     {InitVersionInfo, DoneVersionInfo},
     {nullptr, DoneSettings},
     {VclStartup, VclShutdown},
     {RegisterPanelFrameClasses, nullptr},
+    {RegisterValueEditClasses, nullptr},
     // The registry searches its loaders in this order.
     {InitPCXLoader, DonePCXLoader},
     {InitJPEGLoader, DoneJPEGLoader},
@@ -220,6 +224,8 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate(TComponent&) {
   MainForm = this;
+  // In the running program unknown names in formulas read as 0.
+  if (GlobalSymbols) GlobalSymbols->RaiseUndefined = false;
   CommandLine = ProgramCommandLine;
   Application().OnHint = Event(this, &TMainForm::ShowHint);
   Screen().OnActiveFormChange = Event(this, &TMainForm::ActiveFormChange);
