@@ -97,3 +97,12 @@ HGLOBAL GlobalCopy(const std::vector<uint8_t>& Data);
 
 // The folder of the test program, with its trailing backslash.
 std::string ProgramFolder();
+
+// Other processes' windows, for tests that start a program and drive it from outside.
+// Polls Done (without pumping messages) until it holds; false after TimeoutMs.
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 15000);
+std::string WindowText(HWND Window);
+std::string ClassOf(HWND Window);
+// The visible top-level windows of a process.
+std::vector<HWND> WindowsOf(DWORD Process);
+HWND FindWindowOf(DWORD Process, const std::function<bool(HWND)>& Match);
