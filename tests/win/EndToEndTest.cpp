@@ -142,6 +142,7 @@ protected:
   void SetUp() override {
     InitBMPLoader();
     DeleteKeyTree(HKEY_CURRENT_USER, ProgramSettingsKey);
+    SetRawDword(HKEY_CURRENT_USER, ProgramSettingsKey, "ShowPleaseSupport", 0);
   }
   void TearDown() override {
     DeleteKeyTree(HKEY_CURRENT_USER, ProgramSettingsKey);

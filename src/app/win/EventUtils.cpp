@@ -4,10 +4,12 @@
 
 #include "AboutTexts.h"
 #include "Exceptions.h"
+#include "Format.h"
+#include "ResStrings.h"
 #include "Streams.h"
 
 void OpenLink(const std::string& Address) {
-  if (!IsLinkAddress(Address)) throw Exception("\"" + Address + "\" is not a web or mail address");
+  if (!IsLinkAddress(Address)) throw Exception(Format(LoadResString(SNotALinkAddress), Address));
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_FLAG_NO_UI;
