@@ -33,6 +33,9 @@ bool IsDotsPart(const std::string& Part) {
 const char* FileEntryFault(const std::string& Entry) {
   if (Entry.empty()) return "empty";
   if (IsSeparator(Entry[0]) || Entry.find(':') != std::string::npos) return "not relative";
+  // The system's calls end a name at a zero byte: "..<NUL>x" would name the parent.
+  for (char c : Entry)
+    if (static_cast<unsigned char>(c) < ' ') return "a control character";
   bool namesSomething = false;
   size_t start = 0;
   while (start <= Entry.size()) {

@@ -113,7 +113,7 @@ TEST(UninstallPlan, EntriesOutsideTheirFoldersRefuseTheRemoval) {
       {":4", "\\", false},                {":5", ".\\", false},           {":6", "...", false},
       {":7", " ", false},                 {":3", "x\\. .\\", false},      {":1", "\\", false},
       {":2", "Software\\..\\x", true},  // the registry has no "..": a missing key is passed over
-      {":8", "\\\\", false},
+      {":8", "\\\\", false},          {":3", "..=a\\b", true},       {":3", "x\t.dll", false},
   };
   for (const Case& c : cases) {
     const Lines list{"Name=Glimmerant", c.section, c.entry, ":3", "kept.exe"};
@@ -123,6 +123,8 @@ TEST(UninstallPlan, EntriesOutsideTheirFoldersRefuseTheRemoval) {
       EXPECT_THROW(PlanRemoval(list, kInstallFolder, kSpecial), EInstallList) << c.section << " " << c.entry;
     }
   }
+  // A zero byte would end the name early, here at "..".
+  EXPECT_THROW(PlanRemoval({":3", std::string("..\0x", 4)}, kInstallFolder, kSpecial), EInstallList);
 }
 
 TEST(UninstallPlan, RemovalWithoutNameOrSectionsAndAtADriveRoot) {

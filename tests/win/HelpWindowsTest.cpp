@@ -12,6 +12,9 @@
 #include "win/About.h"
 #include "win/EventUtils.h"
 #include "win/FormatAssociation.h"
+#include "win/LanguageSelector.h"
+#include "ResStrings.h"
+#include "ResStringsWin.h"
 
 namespace {
 
@@ -164,4 +167,13 @@ TEST_F(HelpWindows, FirstRunShowsTheRegistrationWindowWithEveryBoxChecked) {
   PumpUntil([&] { return !checked.empty(); }, 3000);
   EXPECT_EQ(caption, "Glimmerant animation (*.glm)");
   EXPECT_EQ(checked, std::vector<bool>{true});
+}
+
+TEST_F(HelpWindows, GermanFormsAndTexts) {
+  ASSERT_TRUE(LoadResourceModule(ProgramFolder() + "Deutsch.lrs"));
+  EXPECT_EQ(NewForm<TFormatAssociateForm>()->Caption(), "Dateiformate verkn\xFCpfen mit");
+  EXPECT_EQ(NewForm<TAboutBox>()->Caption(), "Info");
+  EXPECT_EQ(NewForm<TPleaseSupportForm>()->Caption(), "Bitte unterst\xFCtzen");
+  EXPECT_EQ(LoadResString(SFeatureDescription), "Funktionsbeschreibung");
+  SetResourceModule(nullptr);
 }
