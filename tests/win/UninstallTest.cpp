@@ -104,6 +104,12 @@ TEST_F(UninstallTest, StarRecordsTheInstallationAndStartsTheProgram) {
   EXPECT_EQ(GetRawString(HKEY_LOCAL_MACHINE, EntryKey, "UninstallString"), Folder + "Uninstall.exe");
   EXPECT_EQ(GetRawString(HKEY_LOCAL_MACHINE, EntryKey, "DisplayIcon"), Folder + "Run Mark.exe");
   EXPECT_TRUE(WaitFor([&] { return Exists("Started.txt"); }));
+  // The started program may still be ending; its file goes once it has.
+  WaitFor([&] {
+    std::error_code ec;
+    fs::remove(Folder + "Run Mark.exe", ec);
+    return !Exists("Run Mark.exe");
+  });
 }
 
 TEST_F(UninstallTest, NoChangesNothing) {
