@@ -782,6 +782,13 @@ void TForm::WndProc(TMessage& M) {
       Application().SetHint(item ? GetLongHint(item->Hint) : std::string());
       break;
     }
+    case WM_INITMENUPOPUP:
+      // A sub-menu's own OnClick runs as it opens.
+      if (menu_ && !HIWORD(M.LParam)) {
+        if (TMenuItem* item = menu_->FindItemBySubmenu(reinterpret_cast<HMENU>(M.WParam)); item && item->OnClick)
+          item->OnClick(*item);
+      }
+      break;
     case WM_GETMINMAXINFO: {
       DefaultHandler(M);
       auto* mm = reinterpret_cast<MINMAXINFO*>(M.LParam);

@@ -22,58 +22,11 @@ namespace {
 
 const char* const ProgramSettingsKey = "Software\\Hollowfen\\Glimmerant";
 
-bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-std::string WindowText(HWND Window) {
-  char text[512] = {};
-  GetWindowTextA(Window, text, sizeof text);
-  return text;
-}
-
-std::string ClassOf(HWND Window) {
-  char name[128] = {};
-  GetClassNameA(Window, name, sizeof name);
-  return name;
-}
-
-struct TWindowSearch {
-  DWORD Process;
-  std::vector<HWND> Found;
-};
-
-BOOL CALLBACK CollectWindow(HWND Window, LPARAM Search) {
-  auto* s = reinterpret_cast<TWindowSearch*>(Search);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(Window, &pid);
-  if (pid == s->Process && IsWindowVisible(Window)) s->Found.push_back(Window);
-  return TRUE;
-}
-
-// The visible top-level windows of a process.
-std::vector<HWND> WindowsOf(DWORD Process) {
-  TWindowSearch search{Process, {}};
-  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
 // "TMainForm TAnimForm ...": what a process shows, for failure messages.
 std::string WindowClassesOf(DWORD Process) {
   std::string list;
   for (HWND w : WindowsOf(Process)) list += ClassOf(w) + " ";
   return list;
-}
-
-HWND FindWindowOf(DWORD Process, const std::function<bool(HWND)>& Match) {
-  for (HWND w : WindowsOf(Process))
-    if (Match(w)) return w;
-  return nullptr;
 }
 
 // The program started on a project, and its main window once it has both image windows.
@@ -199,6 +152,7 @@ protected:
   void SetUp() override {
     InitBMPLoader();
     DeleteKeyTree(HKEY_CURRENT_USER, ProgramSettingsKey);
+    SetRawDword(HKEY_CURRENT_USER, ProgramSettingsKey, "ShowPleaseSupport", 0);
   }
   void TearDown() override {
     DeleteKeyTree(HKEY_CURRENT_USER, ProgramSettingsKey);

@@ -57,6 +57,7 @@ protected:
   void SetUp() override {
     DeleteKeyTree(HKEY_CURRENT_USER, TestKey);
     CreateProgramSetup(TestKey);
+    ProgramSetup->WriteBool("ShowPleaseSupport", false);  // no reminder before each window
     RegisterBitmapLoader(Loader);
   }
   void TearDown() override {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "StdControls.h"
 #include "win/StyleFormWin.h"
@@ -161,4 +163,52 @@ void ChooseFileOnShow(TOpenDialog& Dialog, const std::string& Name) {
     SendMessageA(Dialog.Handle(), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(Name.c_str()));
     PostMessageA(Dialog.Handle(), WM_COMMAND, IDOK, 0);
   };
+}
+
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::string WindowText(HWND Window) {
+  char text[512] = {};
+  GetWindowTextA(Window, text, sizeof text);
+  return text;
+}
+
+std::string ClassOf(HWND Window) {
+  char name[128] = {};
+  GetClassNameA(Window, name, sizeof name);
+  return name;
+}
+
+namespace {
+struct TWindowSearch {
+  DWORD Process;
+  std::vector<HWND> Found;
+};
+
+BOOL CALLBACK CollectWindow(HWND Window, LPARAM Search) {
+  auto* s = reinterpret_cast<TWindowSearch*>(Search);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(Window, &pid);
+  if (pid == s->Process && IsWindowVisible(Window)) s->Found.push_back(Window);
+  return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> WindowsOf(DWORD Process) {
+  TWindowSearch search{Process, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+HWND FindWindowOf(DWORD Process, const std::function<bool(HWND)>& Match) {
+  for (HWND w : WindowsOf(Process))
+    if (Match(w)) return w;
+  return nullptr;
 }

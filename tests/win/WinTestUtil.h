@@ -101,3 +101,12 @@ std::string ProgramFolder();
 // The folder of what only the tests use (the sample plug-in, test language files), with
 // its trailing separator; it lies apart from the program, which would take those up.
 inline std::string TestFixtureFolder() { return GLIM_TEST_FIXTURES; }
+
+// Other processes' windows, for tests that start a program and drive it from outside.
+// Polls Done (without pumping messages) until it holds; false after TimeoutMs.
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 15000);
+std::string WindowText(HWND Window);
+std::string ClassOf(HWND Window);
+// The visible top-level windows of a process.
+std::vector<HWND> WindowsOf(DWORD Process);
+HWND FindWindowOf(DWORD Process, const std::function<bool(HWND)>& Match);

@@ -217,6 +217,14 @@ object MainForm: TMainForm
       object N1: TMenuItem
         Caption = "-"
       end
+      object FormatAssociationItem: TMenuItem
+        Caption = "Dateiformat-Verknüpfung..."
+        Hint = "Dateiformate mit diesem Programm verknüpfen"
+        OnClick = FormatAssociationItemClick
+      end
+      object N8: TMenuItem
+        Caption = "-"
+      end
       object FileExitItem: TMenuItem
         Caption = "&Beenden"
         OnClick = FileExitItemClick
@@ -318,6 +326,36 @@ object MainForm: TMainForm
     object Window1: TMenuItem
       Caption = "&Fenster"
       Enabled = False
+    end
+    object Help1: TMenuItem
+      Caption = "&Hilfe"
+      OnClick = HelpMenuClick
+      object HelpContentsItem: TMenuItem
+        Caption = "Hilfethemen"
+        Hint = "Die Hilfedatei zeigen"
+        OnClick = HelpContentsItemClick
+      end
+      object FeatureDescriptionItem: TMenuItem
+        Caption = "Funktionsbeschreibung..."
+        Hint = "Jeden Befehl mit seiner Beschreibung auflisten"
+        OnClick = FeatureDescriptionItemClick
+      end
+      object LinkItem: TMenuItem
+        Caption = "Hilfeseite im Internet"
+        Hint = "https://www.hollowfen.example/Glimmerant/help.htm"
+        OnClick = LinkItemClick
+      end
+      object SupportItem: TMenuItem
+        Caption = "Glimmerant unterstützen..."
+        Hint = "https://www.hollowfen.example/Glimmerant/support.htm"
+        OnClick = SupportItemClick
+      end
+      object HelpAboutItem: TMenuItem
+        Caption = "Info..."
+        Hint = "Über Glimmerant"
+        ShortCut = "F1"
+        OnClick = HelpAboutItemClick
+      end
     end
   end
   object OpenImageDialog: TOpenDialog

@@ -24,6 +24,9 @@
 #include "win/Cursors.h"
 #include "win/GlimSetupWin.h"
 #include "win/ImageDLLLoader.h"
+#include "win/About.h"
+#include "win/EventUtils.h"
+#include "win/FormatAssociation.h"
 #include "win/LanguageSelector.h"
 #include "win/MJPEGCompressor.h"
 #include "win/PanelFrame.h"
@@ -216,6 +219,18 @@ TMainForm::TMainForm() {
   Bind("Deletepoint1Click", &TMainForm::Deletepoint1Click);
   Bind("Paste1Click", &TMainForm::Paste1Click);
   Bind("ReloadImageClick", &TMainForm::ReloadImageClick);
+  Bind("Help1", Help1);
+  Bind("HelpContentsItem", HelpContentsItem);
+  Bind("LinkItem", LinkItem);
+  Bind("SupportItem", SupportItem);
+  Bind("HelpAboutItem", HelpAboutItem);
+  Bind("FormatAssociationItemClick", &TMainForm::FormatAssociationItemClick);
+  Bind("HelpMenuClick", &TMainForm::HelpMenuClick);
+  Bind("HelpContentsItemClick", &TMainForm::HelpContentsItemClick);
+  Bind("FeatureDescriptionItemClick", &TMainForm::FeatureDescriptionItemClick);
+  Bind("LinkItemClick", &TMainForm::LinkItemClick);
+  Bind("SupportItemClick", &TMainForm::SupportItemClick);
+  Bind("HelpAboutItemClick", &TMainForm::HelpAboutItemClick);
 }
 
 TMainForm::~TMainForm() {
@@ -251,6 +266,7 @@ void TMainForm::FormCreate(TComponent&) {
 }
 
 void TMainForm::FormShow(TComponent&) {
+  ShowPleaseSupport(SupportItem->Hint, false);
   _controlfp(_PC_53, _MCW_PC);
   DragAcceptFiles(Handle(), TRUE);
   mmZoomBtnClick(*this);
@@ -262,12 +278,43 @@ void TMainForm::FormShow(TComponent&) {
   FormResize(*this);
   if (params == "*") {
     ShowLanguageSelector(false);
-    // The file-type registration window, in its first-run form, comes here once it exists.
+    ShowProjectAssociation(true);
     OfferCornerPoints = true;
   } else {
     OpenAnimation(params);
     UpdateMenus();
   }
+}
+
+void TMainForm::FormatAssociationItemClick(TComponent&) { ShowProjectAssociation(false); }
+
+void TMainForm::ShowProjectAssociation(bool FirstRun) {
+  ShowFormatAssociation(LoadResString(SGlimmerantAnimation) + " (*.glm)|*.glm|", 0, FirstRun);
+}
+
+void TMainForm::HelpMenuClick(TComponent&) {
+  Help1->OnClick = nullptr;
+  if (GetFileAttributesA((ProgramDirectory + "GLHelp.chm").c_str()) != INVALID_FILE_ATTRIBUTES) {
+    HelpContentsItem->SetShortCut(HelpAboutItem->ShortCut());
+    HelpAboutItem->SetShortCut(0);
+  } else {
+    HelpContentsItem->SetVisible(false);
+  }
+}
+
+void TMainForm::HelpContentsItemClick(TComponent&) {
+  ExecuteFile(ProgramDirectory + "GLHelp.chm", "", "", SW_SHOWNORMAL);
+}
+
+void TMainForm::FeatureDescriptionItemClick(TComponent&) { ShowFeatureDescription(MainMenu->Items()); }
+
+void TMainForm::LinkItemClick(TComponent&) { OpenLink(LinkItem->Hint); }
+
+void TMainForm::SupportItemClick(TComponent&) { ShowPleaseSupport(SupportItem->Hint, true); }
+
+void TMainForm::HelpAboutItemClick(TComponent&) {
+  AboutThanksText = Format(LoadResString(SThanksText), "the Independent JPEG Group, the libjpeg-turbo project");
+  ShowAboutBox();
 }
 
 void TMainForm::FormDestroy(TComponent&) {

@@ -217,6 +217,14 @@ object MainForm: TMainForm
       object N1: TMenuItem
         Caption = "-"
       end
+      object FormatAssociationItem: TMenuItem
+        Caption = "File format association..."
+        Hint = "Associate file formats with this program"
+        OnClick = FormatAssociationItemClick
+      end
+      object N8: TMenuItem
+        Caption = "-"
+      end
       object FileExitItem: TMenuItem
         Caption = "E&xit"
         OnClick = FileExitItemClick
@@ -318,6 +326,36 @@ object MainForm: TMainForm
     object Window1: TMenuItem
       Caption = "&Window"
       Enabled = False
+    end
+    object Help1: TMenuItem
+      Caption = "&Help"
+      OnClick = HelpMenuClick
+      object HelpContentsItem: TMenuItem
+        Caption = "Help Contents"
+        Hint = "Show the help file"
+        OnClick = HelpContentsItemClick
+      end
+      object FeatureDescriptionItem: TMenuItem
+        Caption = "Feature description..."
+        Hint = "List every command with its description"
+        OnClick = FeatureDescriptionItemClick
+      end
+      object LinkItem: TMenuItem
+        Caption = "Internet help page"
+        Hint = "https://www.hollowfen.example/Glimmerant/help.htm"
+        OnClick = LinkItemClick
+      end
+      object SupportItem: TMenuItem
+        Caption = "Support Glimmerant..."
+        Hint = "https://www.hollowfen.example/Glimmerant/support.htm"
+        OnClick = SupportItemClick
+      end
+      object HelpAboutItem: TMenuItem
+        Caption = "About..."
+        Hint = "About Glimmerant"
+        ShortCut = "F1"
+        OnClick = HelpAboutItemClick
+      end
     end
   end
   object OpenImageDialog: TOpenDialog

@@ -112,6 +112,21 @@ public:
 
   void FormCreate(TComponent& Sender);
   void FormShow(TComponent& Sender);
+  // The file-type registration and Help menu commands; the registration window checks
+  // every box on the first run (the command line "*").
+  TMenuItem* Help1 = nullptr;
+  TMenuItem* HelpContentsItem = nullptr;
+  TMenuItem* LinkItem = nullptr;
+  TMenuItem* SupportItem = nullptr;
+  TMenuItem* HelpAboutItem = nullptr;
+  void FormatAssociationItemClick(TComponent& Sender);
+  void ShowProjectAssociation(bool FirstRun);
+  void HelpMenuClick(TComponent& Sender);
+  void HelpContentsItemClick(TComponent& Sender);
+  void FeatureDescriptionItemClick(TComponent& Sender);
+  void LinkItemClick(TComponent& Sender);
+  void SupportItemClick(TComponent& Sender);
+  void HelpAboutItemClick(TComponent& Sender);
   void FormDestroy(TComponent& Sender);
   void FormResize(TComponent& Sender);
   void FileExitItemClick(TComponent& Sender);
