@@ -106,18 +106,14 @@ public:
     minX_ = x0, minY_ = y0;
     cellW_ = (x1 - x0 + nx_) / nx_;
     cellH_ = (y1 - y0 + ny_) / ny_;
-    head_.assign(size_t(nx_) * ny_, -1);
-    count_.assign(size_t(nx_) * ny_, 0);
+    cells_.assign(size_t(nx_) * ny_, {});
   }
 
   void Add(int32_t Edge, TPt A, TPt B) {
     const TBox box = TBox::Of(A, B);
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
       for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) {
-        const size_t cell = size_t(cy) * nx_ + cx;
-        nodes_.push_back({Edge, head_[cell], box});
-        head_[cell] = int32_t(nodes_.size() - 1);
-        ++count_[cell];
+        cells_[size_t(cy) * nx_ + cx].push_back({Edge, box});
       }
   }
 
@@ -141,7 +137,7 @@ public:
       if (cell == last) continue;
       last = cell;
       if (const int32_t e = FindInCell(cell, box, Test); e >= 0) return e;
-      if ((budget -= count_[cell]) < 0) break;
+      if ((budget -= int32_t(cells_[cell].size())) < 0) break;
     }
     return -1;
   }
@@ -151,7 +147,7 @@ public:
     const TBox box = TBox::Of(A, B);
     int64_t n = 0;
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
-      for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) n += count_[size_t(cy) * nx_ + cx];
+      for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) n += int64_t(cells_[size_t(cy) * nx_ + cx].size());
     return n;
   }
 
@@ -167,7 +163,7 @@ public:
 
 private:
   struct TNode {
-    int32_t Edge, Next;
+    int32_t Edge;
     TBox Box;  // of the edge
   };
 
@@ -176,8 +172,10 @@ private:
 
   template <typename F>
   int32_t FindInCell(int32_t Cell, const TBox& Box, F& Test) const {
-    for (int32_t n = head_[Cell]; n >= 0; n = nodes_[n].Next) {
-      const TNode& node = nodes_[n];
+    // The latest first: they lie nearest to what is being joined now.
+    const std::vector<TNode>& nodes = cells_[Cell];
+    for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
+      const TNode& node = *n;
       if (node.Box.Meets(Box) && Test(node.Edge, node.Box)) return node.Edge;
     }
     return -1;
@@ -185,8 +183,7 @@ private:
 
   int64_t minX_ = 0, minY_ = 0, cellW_ = 1, cellH_ = 1;
   int32_t nx_ = 1, ny_ = 1;
-  std::vector<int32_t> head_, count_;  // per cell
-  std::vector<TNode> nodes_;
+  std::vector<std::vector<TNode>> cells_;
 };
 
 class TMesher {
@@ -199,17 +196,18 @@ public:
     }
   }
 
+  // The list grows as needed: parallel edges never cross, so where markers lie on one line
+  // in both images many overlapping edges are taken, more than a planar mesh's 3N - 6.
   void AcceptEdges() {
-    // A planar mesh of N points has at most 3N - 6 edges.
-    const size_t maxEdges = size_t(3) * n_ - 6;
     for (int m = 0; m < 2; ++m) {
       // On one line all edges are parallel, and parallel edges never cross.
       canCross_[m] = !AllOnOneLine(pt_[m]);
       grid_[m].Init(pt_[m]);
-      seen_[m].assign(maxEdges, 0);
+      seen_[m].clear();
+      box_[m].clear();
       blocker_[m].assign(size_t(n_) * Sectors, -1);
     }
-    edges_.reserve(maxEdges);
+    edges_.reserve(size_t(3) * n_);
     // Candidates come in buckets of rising cost. Those that cross an edge accepted before
     // their bucket are out whatever happens in it; only the rest is sorted and taken in
     // order. Late buckets hold the many long edges, and nearly all of them drop out first.
@@ -230,8 +228,11 @@ public:
         if (!IsFree(e, before)) continue;
         const int32_t index = int32_t(edges_.size());
         edges_.push_back(e);
-        for (int m = 0; m < 2; ++m) grid_[m].Add(index, pt_[m][e.I], pt_[m][e.J]);
-        if (edges_.size() == maxEdges) return;
+        for (int m = 0; m < 2; ++m) {
+          seen_[m].push_back(0);
+          box_[m].push_back(TBox::Of(pt_[m][e.I], pt_[m][e.J]));
+          if (canCross_[m]) grid_[m].Add(index, pt_[m][e.I], pt_[m][e.J]);
+        }
       }
     }
   }
@@ -394,11 +395,9 @@ private:
         found = grid_[m].FindInBox(a, b, test);
         continue;
       }
-      const TPt* p = pt_[m].data();
-      for (int32_t e = FirstEdge; e < int32_t(edges_.size()) && found < 0; ++e) {
-        const TBox edgeBox = TBox::Of(p[edges_[e].I], p[edges_[e].J]);
-        if (edgeBox.Meets(test.Box) && test(e, edgeBox)) found = e;
-      }
+      const TBox* boxes = box_[m].data();
+      for (int32_t e = FirstEdge; e < int32_t(edges_.size()) && found < 0; ++e)
+        if (boxes[e].Meets(test.Box) && test(e, boxes[e])) found = e;
     }
     if (found < 0) return true;
     const TPt a = pt_[image][Candidate.I], b = pt_[image][Candidate.J];
@@ -486,6 +485,7 @@ private:
   std::vector<TEdge> edges_;
   TEdgeGrid grid_[2];
   std::vector<uint32_t> seen_[2];
+  std::vector<TBox> box_[2];  // of each accepted edge
   std::vector<int32_t> blocker_[2];  // per pair and sector, or -1
   bool canCross_[2] = {true, true};
   uint32_t visit_[2] = {0, 0};
