@@ -50,6 +50,12 @@ endif()
 add_test(NAME glim_tests COMMAND glim_tests --gtest_color=no)
 set_tests_properties(glim_tests PROPERTIES TIMEOUT 1200)
 
+if(NOT WIN32)
+  # The source folders keep their layers: no include from a lower folder to a higher one.
+  add_test(NAME source_layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_layers.py
+    ${CMAKE_SOURCE_DIR}/src)
+endif()
+
 if(WIN32)
   # Videos that the Windows tests write for ffprobe, the independent reader, which runs on
   # the host after them: a Wine process can start a Unix program but neither wait for it nor
