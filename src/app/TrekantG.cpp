@@ -7,6 +7,11 @@
 // - Finding a crossing edge: first the edge that last blocked a look from the same pair in
 //   the same direction, then the grid cells along the candidate, and only for a candidate
 //   that still looks free every edge whose box may meet its box (the proof).
+// - Where markers lie on one line in both images, parallel edges never cross and many
+//   overlapping edges are accepted (tens of thousands along borders of markers): level and
+//   upright edges are filed apart, so that a level or upright look passes over those
+//   parallel to it, edges of many grid cells go to one list, and a line found to hold four
+//   pairs or more is remembered, as every triangle on it holds another pair.
 // - Triangles are found through adjacency lists instead of scans of the edge list.
 //
 // Arithmetic: no edge with a coordinate difference of 46336 or more is ever accepted (its
@@ -15,6 +20,7 @@
 #include "TrekantG.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -71,6 +77,9 @@ struct TBox {
             int32_t(std::max(A.Y, B.Y))};
   }
   bool Meets(const TBox& O) const { return (X0 <= O.X1) & (O.X0 <= X1) & (Y0 <= O.Y1) & (O.Y0 <= Y1); }
+  // Of a segment: 1 level, 2 upright, 0 slanted. Two level or two upright segments are
+  // parallel, so they never cross.
+  int Slant() const { return Y0 == Y1 ? 1 : X0 == X1 ? 2 : 0; }
 };
 
 // The crossing rule: the intersection of the two lines, each coordinate truncated toward
@@ -91,7 +100,9 @@ struct TBox {
   return TruncatedInRange(a.X, nx, den, x0 - a.X, x1 - a.X) && TruncatedInRange(a.Y, ny, den, y0 - a.Y, y1 - a.Y);
 }
 
-// Accepted edges of one image, filed in every grid cell that their bounding box touches.
+// Accepted edges of one image, filed in every grid cell that their bounding box touches, by
+// slant: the level and the upright ones apart, so that a level or upright look passes over
+// those parallel to it (along a border of markers they are most of the edges).
 class TEdgeGrid {
 public:
   void Init(const std::vector<TPt>& Points) {
@@ -111,20 +122,25 @@ public:
 
   void Add(int32_t Edge, TPt A, TPt B) {
     const TBox box = TBox::Of(A, B);
-    for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
-      for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) {
-        cells_[size_t(cy) * nx_ + cx].push_back({Edge, box});
-      }
+    const int slant = box.Slant();
+    const int32_t cx0 = CellX(box.X0), cx1 = CellX(box.X1), cy0 = CellY(box.Y0), cy1 = CellY(box.Y1);
+    if (int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > MaxCellsPerEdge) {
+      wide_[slant].push_back({Edge, box});
+      return;
+    }
+    for (int32_t cy = cy0; cy <= cy1; ++cy)
+      for (int32_t cx = cx0; cx <= cx1; ++cx) cells_[size_t(cy) * nx_ + cx][slant].push_back({Edge, box});
   }
 
-  // Calls Test for the edges in the cells along A-B whose box meets the box of A-B until it
-  // returns true, and returns that edge or -1. Cells that the segment only grazes may be
-  // missed, and the look ends after a few hundred edges (many collinear edges may pile up
-  // in a cell): this is the quick look, not the proof.
+  // Calls Test for the edges in the cells along A-B whose box meets the box of A-B, except
+  // those parallel to A-B by slant, until it returns true, and returns that edge or -1.
+  // Cells that the segment only grazes may be missed, and the look ends after a few hundred
+  // edges (many collinear edges may pile up in a cell): this is the quick look, not the proof.
   template <typename F>
   int32_t FindAlong(TPt A, TPt B, F&& Test) const {
     int32_t budget = 256;
     const TBox box = TBox::Of(A, B);
+    const int skip = box.Slant();
     // In cell units, in floating point: only which cells are looked at depends on it.
     const double x = double(A.X - minX_) / cellW_, y = double(A.Y - minY_) / cellH_;
     const double dx = double(B.X - A.X) / cellW_, dy = double(B.Y - A.Y) / cellH_;
@@ -136,18 +152,21 @@ public:
       const int32_t cell = cy * nx_ + cx;
       if (cell == last) continue;
       last = cell;
-      if (const int32_t e = FindInCell(cell, box, Test); e >= 0) return e;
-      if ((budget -= int32_t(cells_[cell].size())) < 0) break;
+      if (const int32_t e = FindInCell(cell, box, skip, Test); e >= 0) return e;
+      if ((budget -= Entries(cell, skip)) < 0) return -1;
     }
-    return -1;
+    return FindWide(box, skip, Test);
   }
 
-  // How many entries the cells of the box of A-B hold.
+  // How many entries the cells of the box of A-B hold, of edges not parallel to it by slant.
   int64_t EntriesInBox(TPt A, TPt B) const {
     const TBox box = TBox::Of(A, B);
+    const int skip = box.Slant();
     int64_t n = 0;
+    for (int slant = 0; slant < 3; ++slant)
+      if (slant != skip || slant == 0) n += int64_t(wide_[slant].size());
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
-      for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) n += int64_t(cells_[size_t(cy) * nx_ + cx].size());
+      for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) n += Entries(cy * nx_ + cx, skip);
     return n;
   }
 
@@ -155,10 +174,11 @@ public:
   template <typename F>
   int32_t FindInBox(TPt A, TPt B, F&& Test) const {
     const TBox box = TBox::Of(A, B);
+    const int skip = box.Slant();
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
       for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx)
-        if (const int32_t e = FindInCell(cy * nx_ + cx, box, Test); e >= 0) return e;
-    return -1;
+        if (const int32_t e = FindInCell(cy * nx_ + cx, box, skip, Test); e >= 0) return e;
+    return FindWide(box, skip, Test);
   }
 
 private:
@@ -170,20 +190,44 @@ private:
   int32_t CellX(int64_t X) const { return int32_t(std::clamp<int64_t>((X - minX_) / cellW_, 0, nx_ - 1)); }
   int32_t CellY(int64_t Y) const { return int32_t(std::clamp<int64_t>((Y - minY_) / cellH_, 0, ny_ - 1)); }
 
+  // The entries of a cell but those of slant Skip (none for 0).
+  int32_t Entries(int32_t Cell, int Skip) const {
+    const TCell& c = cells_[Cell];
+    return int32_t(c[0].size() + (Skip == 1 ? 0 : c[1].size()) + (Skip == 2 ? 0 : c[2].size()));
+  }
+
+  // Edges are filed in acceptance order. The latest are looked at first (they lie nearest to
+  // what is being joined now), down to Test.FirstEdge.
   template <typename F>
-  int32_t FindInCell(int32_t Cell, const TBox& Box, F& Test) const {
-    // The latest first: they lie nearest to what is being joined now.
-    const std::vector<TNode>& nodes = cells_[Cell];
-    for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
-      const TNode& node = *n;
-      if (node.Box.Meets(Box) && Test(node.Edge, node.Box)) return node.Edge;
-    }
+  static int32_t FindIn(const std::vector<TNode>& Nodes, const TBox& Box, F& Test) {
+    for (auto n = Nodes.rbegin(); n != Nodes.rend() && n->Edge >= Test.FirstEdge; ++n)
+      if (n->Box.Meets(Box) && Test(n->Edge, n->Box)) return n->Edge;
+    return -1;
+  }
+  template <typename F>
+  int32_t FindInCell(int32_t Cell, const TBox& Box, int Skip, F& Test) const {
+    for (int slant = 0; slant < 3; ++slant)
+      if (slant != Skip || slant == 0)
+        if (const int32_t e = FindIn(cells_[Cell][slant], Box, Test); e >= 0) return e;
+    return -1;
+  }
+  template <typename F>
+  int32_t FindWide(const TBox& Box, int Skip, F& Test) const {
+    for (int slant = 0; slant < 3; ++slant)
+      if (slant != Skip || slant == 0)
+        if (const int32_t e = FindIn(wide_[slant], Box, Test); e >= 0) return e;
     return -1;
   }
 
+  // An edge whose box covers more cells is kept in one list: where markers lie close to one
+  // line, long edges along it would otherwise fill most cells many times over.
+  static constexpr int64_t MaxCellsPerEdge = 16;
+
   int64_t minX_ = 0, minY_ = 0, cellW_ = 1, cellH_ = 1;
   int32_t nx_ = 1, ny_ = 1;
-  std::vector<std::vector<TNode>> cells_;
+  using TCell = std::array<std::vector<TNode>, 3>;  // by slant
+  std::vector<TCell> cells_;
+  TCell wide_;  // the edges of too many cells
 };
 
 class TMesher {
@@ -195,6 +239,8 @@ public:
       pt_[1][k] = {Pairs[k].X2, Pairs[k].Y2};
     }
   }
+
+  bool OnOneLineInAnImage() const { return AllOnOneLine(pt_[0]) || AllOnOneLine(pt_[1]); }
 
   // The list grows as needed: parallel edges never cross, so where markers lie on one line
   // in both images many overlapping edges are taken, more than a planar mesh's 3N - 6.
@@ -396,8 +442,9 @@ private:
         continue;
       }
       const TBox* boxes = box_[m].data();
+      const int skip = test.Box.Slant();
       for (int32_t e = FirstEdge; e < int32_t(edges_.size()) && found < 0; ++e)
-        if (boxes[e].Meets(test.Box) && test(e, boxes[e])) found = e;
+        if (boxes[e].Meets(test.Box) && (skip == 0 || boxes[e].Slant() != skip) && test(e, boxes[e])) found = e;
     }
     if (found < 0) return true;
     const TPt a = pt_[image][Candidate.I], b = pt_[image][Candidate.J];
@@ -450,9 +497,28 @@ private:
     }
   }
 
+  // Lines known to hold four pairs or more: a triangle with its corners on one of them
+  // always holds another pair. Along a border of markers most triangles lie on one.
+  struct TFullLines {
+    std::array<std::pair<TPt, TPt>, 4> Lines;  // the latest found, round robin
+    int32_t Count = 0;
+
+    // Whether distinct A and B lie on a known one.
+    bool Holds(TPt A, TPt B) const {
+      for (int32_t k = 0; k < std::min<int32_t>(Count, int32_t(Lines.size())); ++k) {
+        const auto [p, q] = Lines[k];
+        if (ProductsEqual(q.X - p.X, A.Y - p.Y, q.Y - p.Y, A.X - p.X) &&
+            ProductsEqual(q.X - p.X, B.Y - p.Y, q.Y - p.Y, B.X - p.X))
+          return true;
+      }
+      return false;
+    }
+    void Add(TPt A, TPt B) { Lines[Count++ % Lines.size()] = {A, B}; }
+  };
+
   // No other pair lies in triangle (A, B, C) in either image, its sides and corners
   // included; for three corners on one line, no other pair lies on that line.
-  bool TriangleIsEmpty(int32_t A, int32_t B, int32_t C) const {
+  bool TriangleIsEmpty(int32_t A, int32_t B, int32_t C) {
     for (int m = 0; m < 2; ++m) {
       const std::vector<TPt>& p = pt_[m];
       const TPt a = p[A], b = p[B], c = p[C];
@@ -465,8 +531,12 @@ private:
         return (s1 <= 0 && s2 <= 0 && s3 <= 0) || (s1 >= 0 && s2 >= 0 && s3 >= 0);
       };
       if ((b.X - a.X) * (c.Y - a.Y) == (c.X - a.X) * (b.Y - a.Y)) {
+        if (fullLines_[m].Holds(a, b)) return false;
         for (int32_t k = 0; k < n_; ++k)
-          if (inside(k)) return false;
+          if (inside(k)) {
+            fullLines_[m].Add(a, b);
+            return false;
+          }
         continue;
       }
       // A proper triangle lies within its box.
@@ -490,6 +560,7 @@ private:
   bool canCross_[2] = {true, true};
   uint32_t visit_[2] = {0, 0};
   std::vector<int32_t> byX_[2];
+  TFullLines fullLines_[2];
 };
 
 }  // namespace
@@ -503,6 +574,11 @@ int32_t Triangulate(const TPointPair* Pairs, int32_t N, TTriangleIndices* Triang
     }
 
   TMesher mesher(Pairs, N);
+  if (N > 3 && mesher.OnOneLineInAnImage()) {
+    // Every triangle lies on that line with another pair on it: none is kept, pair 1 is out.
+    Count = 0;
+    return 1;
+  }
   mesher.AcceptEdges();
   const int32_t stored = mesher.ExtractTriangles(Triangles);
 
