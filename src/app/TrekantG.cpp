@@ -117,19 +117,22 @@ public:
     minX_ = x0, minY_ = y0;
     cellW_ = (x1 - x0 + nx_) / nx_;
     cellH_ = (y1 - y0 + ny_) / ny_;
-    cells_.assign(size_t(nx_) * ny_, {});
+    cells_.assign(size_t(nx_) * ny_ + 1, {});  // the last for the wide edges
+    nodes_.clear();
+    nodeBudget_ = NodesPerPoint * Points.size();
   }
 
   void Add(int32_t Edge, TPt A, TPt B) {
     const TBox box = TBox::Of(A, B);
     const int slant = box.Slant();
     const int32_t cx0 = CellX(box.X0), cx1 = CellX(box.X1), cy0 = CellY(box.Y0), cy1 = CellY(box.Y1);
-    if (int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > MaxCellsPerEdge) {
-      wide_[slant].push_back({Edge, box});
+    const int64_t cells = int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+    if (cells > MaxCellsPerEdge || nodes_.size() + size_t(cells) > nodeBudget_) {
+      File(WideCell(), slant, Edge, box);
       return;
     }
     for (int32_t cy = cy0; cy <= cy1; ++cy)
-      for (int32_t cx = cx0; cx <= cx1; ++cx) cells_[size_t(cy) * nx_ + cx][slant].push_back({Edge, box});
+      for (int32_t cx = cx0; cx <= cx1; ++cx) File(cy * nx_ + cx, slant, Edge, box);
   }
 
   // Calls Test for the edges in the cells along A-B whose box meets the box of A-B, except
@@ -164,7 +167,7 @@ public:
     const int skip = box.Slant();
     int64_t n = 0;
     for (int slant = 0; slant < 3; ++slant)
-      if (slant != skip || slant == 0) n += int64_t(wide_[slant].size());
+      if (slant != skip || slant == 0) n += cells_[WideCell()].Count[slant];
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
       for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) n += Entries(cy * nx_ + cx, skip);
     return n;
@@ -183,7 +186,7 @@ public:
 
 private:
   struct TNode {
-    int32_t Edge;
+    int32_t Edge, Next;
     TBox Box;  // of the edge
   };
 
@@ -193,41 +196,55 @@ private:
   // The entries of a cell but those of slant Skip (none for 0).
   int32_t Entries(int32_t Cell, int Skip) const {
     const TCell& c = cells_[Cell];
-    return int32_t(c[0].size() + (Skip == 1 ? 0 : c[1].size()) + (Skip == 2 ? 0 : c[2].size()));
+    return c.Count[0] + (Skip == 1 ? 0 : c.Count[1]) + (Skip == 2 ? 0 : c.Count[2]);
   }
 
   // Edges are filed in acceptance order. The latest are looked at first (they lie nearest to
   // what is being joined now), down to Test.FirstEdge.
   template <typename F>
-  static int32_t FindIn(const std::vector<TNode>& Nodes, const TBox& Box, F& Test) {
-    for (auto n = Nodes.rbegin(); n != Nodes.rend() && n->Edge >= Test.FirstEdge; ++n)
-      if (n->Box.Meets(Box) && Test(n->Edge, n->Box)) return n->Edge;
+  int32_t FindIn(int32_t Cell, int Slant, const TBox& Box, F& Test) const {
+    for (int32_t n = cells_[Cell].Head[Slant]; n >= 0 && nodes_[n].Edge >= Test.FirstEdge; n = nodes_[n].Next) {
+      const TNode& node = nodes_[n];
+      if (node.Box.Meets(Box) && Test(node.Edge, node.Box)) return node.Edge;
+    }
     return -1;
   }
   template <typename F>
   int32_t FindInCell(int32_t Cell, const TBox& Box, int Skip, F& Test) const {
     for (int slant = 0; slant < 3; ++slant)
       if (slant != Skip || slant == 0)
-        if (const int32_t e = FindIn(cells_[Cell][slant], Box, Test); e >= 0) return e;
+        if (const int32_t e = FindIn(Cell, slant, Box, Test); e >= 0) return e;
     return -1;
   }
   template <typename F>
   int32_t FindWide(const TBox& Box, int Skip, F& Test) const {
-    for (int slant = 0; slant < 3; ++slant)
-      if (slant != Skip || slant == 0)
-        if (const int32_t e = FindIn(wide_[slant], Box, Test); e >= 0) return e;
-    return -1;
+    return FindInCell(WideCell(), Box, Skip, Test);
   }
 
-  // An edge whose box covers more cells is kept in one list: where markers lie close to one
-  // line, long edges along it would otherwise fill most cells many times over.
-  static constexpr int64_t MaxCellsPerEdge = 16;
+  // An edge whose box covers more cells, or any once the cells hold so many entries per
+  // pair, is kept in one list: where markers lie close to one line, long edges along it
+  // would otherwise fill the cells many times over.
+  static constexpr int64_t MaxCellsPerEdge = 64;
+  static constexpr size_t NodesPerPoint = 256;
 
   int64_t minX_ = 0, minY_ = 0, cellW_ = 1, cellH_ = 1;
   int32_t nx_ = 1, ny_ = 1;
-  using TCell = std::array<std::vector<TNode>, 3>;  // by slant
+  // Per cell and slant, a list of nodes from the latest.
+  struct TCell {
+    int32_t Head[3] = {-1, -1, -1};
+    int32_t Count[3] = {0, 0, 0};
+  };
+  int32_t WideCell() const { return nx_ * ny_; }
+  void File(int32_t Cell, int Slant, int32_t Edge, const TBox& Box) {
+    TCell& c = cells_[Cell];
+    nodes_.push_back({Edge, c.Head[Slant], Box});
+    c.Head[Slant] = int32_t(nodes_.size() - 1);
+    ++c.Count[Slant];
+  }
+
   std::vector<TCell> cells_;
-  TCell wide_;  // the edges of too many cells
+  std::vector<TNode> nodes_;
+  size_t nodeBudget_ = 0;
 };
 
 class TMesher {
