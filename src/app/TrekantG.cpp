@@ -100,10 +100,9 @@ struct TBox {
   return TruncatedInRange(a.X, nx, den, x0 - a.X, x1 - a.X) && TruncatedInRange(a.Y, ny, den, y0 - a.Y, y1 - a.Y);
 }
 
-// Accepted edges of one image, filed in every grid cell that their bounding box touches;
-// where many are level or upright, by slant: the level and the upright ones apart, so that
-// a level or upright look passes over those parallel to it (along a border of markers they
-// are most of the edges).
+// Accepted edges of one image, filed in every grid cell that their bounding box touches, by
+// slant: the level and the upright ones apart, so that a level or upright look passes over
+// those parallel to it (along a border of markers they are most of the edges).
 class TEdgeGrid {
 public:
   void Init(const std::vector<TPt>& Points) {
@@ -118,26 +117,14 @@ public:
     minX_ = x0, minY_ = y0;
     cellW_ = (x1 - x0 + nx_) / nx_;
     cellH_ = (y1 - y0 + ny_) / ny_;
-    lists_[0].assign(size_t(nx_) * ny_ + 1, {});  // the last for the wide edges
-    lists_[1].clear();
-    lists_[2].clear();
+    cells_.assign(size_t(nx_) * ny_ + 1, {});  // the last for the wide edges
     nodes_.clear();
     nodeBudget_ = NodesPerPoint * Points.size();
-    bySlant_ = false;
   }
 
-  // Files the edges from then on, and those filed so far (Boxes, in acceptance order), by
-  // slant. Worth it only where many edges are level or upright.
-  void FileBySlant(const std::vector<TBox>& Boxes) {
-    bySlant_ = true;
-    for (std::vector<TList>& l : lists_) l.assign(size_t(nx_) * ny_ + 1, {});
-    nodes_.clear();
-    for (int32_t e = 0; e < int32_t(Boxes.size()); ++e) Add(e, Boxes[e]);
-  }
-  bool BySlant() const { return bySlant_; }
-
-  void Add(int32_t Edge, const TBox& box) {
-    const int slant = SlantOf(box);
+  void Add(int32_t Edge, TPt A, TPt B) {
+    const TBox box = TBox::Of(A, B);
+    const int slant = box.Slant();
     const int32_t cx0 = CellX(box.X0), cx1 = CellX(box.X1), cy0 = CellY(box.Y0), cy1 = CellY(box.Y1);
     const int64_t cells = int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
     if (cells > MaxCellsPerEdge || nodes_.size() + size_t(cells) > nodeBudget_) {
@@ -156,7 +143,7 @@ public:
   int32_t FindAlong(TPt A, TPt B, F&& Test) const {
     int32_t budget = 256;
     const TBox box = TBox::Of(A, B);
-    const int skip = SlantOf(box);
+    const int skip = box.Slant();
     // In cell units, in floating point: only which cells are looked at depends on it.
     const double x = double(A.X - minX_) / cellW_, y = double(A.Y - minY_) / cellH_;
     const double dx = double(B.X - A.X) / cellW_, dy = double(B.Y - A.Y) / cellH_;
@@ -177,10 +164,10 @@ public:
   // How many entries the cells of the box of A-B hold, of edges not parallel to it by slant.
   int64_t EntriesInBox(TPt A, TPt B) const {
     const TBox box = TBox::Of(A, B);
-    const int skip = SlantOf(box);
+    const int skip = box.Slant();
     int64_t n = 0;
     for (int slant = 0; slant < 3; ++slant)
-      if (slant != skip || slant == 0) n += Count(WideCell(), slant);
+      if (slant != skip || slant == 0) n += cells_[WideCell()].Count[slant];
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
       for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) n += Entries(cy * nx_ + cx, skip);
     return n;
@@ -190,7 +177,7 @@ public:
   template <typename F>
   int32_t FindInBox(TPt A, TPt B, F&& Test) const {
     const TBox box = TBox::Of(A, B);
-    const int skip = SlantOf(box);
+    const int skip = box.Slant();
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
       for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx)
         if (const int32_t e = FindInCell(cy * nx_ + cx, box, skip, Test); e >= 0) return e;
@@ -203,22 +190,20 @@ private:
     TBox Box;  // of the edge
   };
 
-  int SlantOf(const TBox& Box) const { return bySlant_ ? Box.Slant() : 0; }
-
   int32_t CellX(int64_t X) const { return int32_t(std::clamp<int64_t>((X - minX_) / cellW_, 0, nx_ - 1)); }
   int32_t CellY(int64_t Y) const { return int32_t(std::clamp<int64_t>((Y - minY_) / cellH_, 0, ny_ - 1)); }
 
   // The entries of a cell but those of slant Skip (none for 0).
   int32_t Entries(int32_t Cell, int Skip) const {
-    if (!bySlant_) return lists_[0][Cell].Count;
-    return lists_[0][Cell].Count + (Skip == 1 ? 0 : lists_[1][Cell].Count) + (Skip == 2 ? 0 : lists_[2][Cell].Count);
+    const TCell& c = cells_[Cell];
+    return c.Count[0] + (Skip == 1 ? 0 : c.Count[1]) + (Skip == 2 ? 0 : c.Count[2]);
   }
 
   // Edges are filed in acceptance order. The latest are looked at first (they lie nearest to
   // what is being joined now), down to Test.FirstEdge.
   template <typename F>
   int32_t FindIn(int32_t Cell, int Slant, const TBox& Box, F& Test) const {
-    for (int32_t n = lists_[Slant][Cell].Head; n >= 0 && nodes_[n].Edge >= Test.FirstEdge; n = nodes_[n].Next) {
+    for (int32_t n = cells_[Cell].Head[Slant]; n >= 0 && nodes_[n].Edge >= Test.FirstEdge; n = nodes_[n].Next) {
       const TNode& node = nodes_[n];
       if (node.Box.Meets(Box) && Test(node.Edge, node.Box)) return node.Edge;
     }
@@ -226,7 +211,6 @@ private:
   }
   template <typename F>
   int32_t FindInCell(int32_t Cell, const TBox& Box, int Skip, F& Test) const {
-    if (!bySlant_) return FindIn(Cell, 0, Box, Test);
     for (int slant = 0; slant < 3; ++slant)
       if (slant != Skip || slant == 0)
         if (const int32_t e = FindIn(Cell, slant, Box, Test); e >= 0) return e;
@@ -245,23 +229,22 @@ private:
 
   int64_t minX_ = 0, minY_ = 0, cellW_ = 1, cellH_ = 1;
   int32_t nx_ = 1, ny_ = 1;
-  // A list of nodes from the latest.
-  struct TList {
-    int32_t Head = -1, Count = 0;
+  // Per cell and slant, a list of nodes from the latest.
+  struct TCell {
+    int32_t Head[3] = {-1, -1, -1};
+    int32_t Count[3] = {0, 0, 0};
   };
   int32_t WideCell() const { return nx_ * ny_; }
-  int32_t Count(int32_t Cell, int Slant) const { return lists_[Slant].empty() ? 0 : lists_[Slant][Cell].Count; }
   void File(int32_t Cell, int Slant, int32_t Edge, const TBox& Box) {
-    TList& l = lists_[Slant][Cell];
-    nodes_.push_back({Edge, l.Head, Box});
-    l.Head = int32_t(nodes_.size() - 1);
-    ++l.Count;
+    TCell& c = cells_[Cell];
+    nodes_.push_back({Edge, c.Head[Slant], Box});
+    c.Head[Slant] = int32_t(nodes_.size() - 1);
+    ++c.Count[Slant];
   }
 
-  std::vector<TList> lists_[3];  // per cell and the wide edges, by slant (only 0 unless by slant)
+  std::vector<TCell> cells_;
   std::vector<TNode> nodes_;
   size_t nodeBudget_ = 0;
-  bool bySlant_ = false;
 };
 
 class TMesher {
@@ -284,9 +267,7 @@ public:
       canCross_[m] = !AllOnOneLine(pt_[m]);
       grid_[m].Init(pt_[m]);
       seen_[m].clear();
-      seen_[m].reserve(size_t(3) * n_);
       box_[m].clear();
-      box_[m].reserve(size_t(3) * n_);
       blocker_[m].assign(size_t(n_) * Sectors, -1);
     }
     edges_.reserve(size_t(3) * n_);
@@ -313,10 +294,7 @@ public:
         for (int m = 0; m < 2; ++m) {
           seen_[m].push_back(0);
           box_[m].push_back(TBox::Of(pt_[m][e.I], pt_[m][e.J]));
-          if (!canCross_[m]) continue;
-          grid_[m].Add(index, box_[m].back());
-          // More level or upright edges than pairs: some overlap on a line.
-          if (box_[m].back().Slant() != 0 && ++parallel_[m] > n_ && !grid_[m].BySlant()) grid_[m].FileBySlant(box_[m]);
+          if (canCross_[m]) grid_[m].Add(index, pt_[m][e.I], pt_[m][e.J]);
         }
       }
     }
@@ -597,7 +575,6 @@ private:
   std::vector<TBox> box_[2];  // of each accepted edge
   std::vector<int32_t> blocker_[2];  // per pair and sector, or -1
   bool canCross_[2] = {true, true};
-  int32_t parallel_[2] = {0, 0};  // accepted level and upright edges
   uint32_t visit_[2] = {0, 0};
   std::vector<int32_t> byX_[2];
   TFullLines fullLines_[2];

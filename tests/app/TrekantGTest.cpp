@@ -193,7 +193,8 @@ public:
       const int32_t k = Uniform(3, 15);
       for (int32_t t = 0; t < k; ++t) p.Add({x1 + t * dx1, y1 + t * dy1, x2 + t * dx2, y2 + t * dy2});
     }
-    for (int32_t k = 0; k < Loose; ++k) p.Add({Uniform(0, Range), Uniform(0, Range), Uniform(0, Range), Uniform(0, Range)});
+    for (int32_t k = 0; k < Loose; ++k)
+      p.Add({Uniform(0, Range), Uniform(0, Range), Uniform(0, Range), Uniform(0, Range)});
     return Shuffled(p.Pairs);
   }
   // A grid with missing and shuffled pairs and collinear runs.
@@ -267,10 +268,11 @@ TEST(Triangulate, SameMeshAsTheMethodOnLargeSets) {
 // takes more edges than a planar mesh has (3N - 6); the list must grow with them.
 TEST(Triangulate, SameMeshAsTheMethodWhereMarkersAreCollinearInBothImages) {
   TRandomSets sets(31337);
-  int32_t beyondPlanar = 0;
+  int32_t beyondPlanar = 0, beyond2000 = 0;
   for (int round = 0; round < 40; ++round) {
     const std::pair<std::string, TPairs> all[] = {
-        {"borders", sets.Borders(sets.Uniform(20, 400), sets.Uniform(20, 300), sets.Uniform(4, 40), sets.Uniform(0, 30))},
+        {"borders",
+         sets.Borders(sets.Uniform(20, 400), sets.Uniform(20, 300), sets.Uniform(4, 40), sets.Uniform(0, 30))},
         {"collinear runs", sets.CollinearRuns(sets.Uniform(1, 6), sets.Uniform(0, 25), 300)},
     };
     for (const auto& [what, pairs] : all) {
@@ -279,9 +281,12 @@ TEST(Triangulate, SameMeshAsTheMethodWhereMarkersAreCollinearInBothImages) {
       ExpectSame(Fast(pairs), want, what + " #" + std::to_string(round));
       const int32_t n = int32_t(pairs.size());
       if (n >= 3 && edges > 3 * n - 6) ++beyondPlanar;
+      if (edges > 2000) ++beyond2000;
     }
   }
+  // The sets reach past a planar mesh's edge count, and some past a fixed list of 2000.
   EXPECT_GT(beyondPlanar, 10);
+  EXPECT_GT(beyond2000, 0);
 }
 
 }  // namespace
