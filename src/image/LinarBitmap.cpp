@@ -116,7 +116,8 @@ void TLinearBitmap::Assign(const TAssignObject& Source) {
     if (const auto* map = dynamic_cast<const TFloatMap*>(&Source)) {
       Allocate(map->Width, map->Height, pf8bit);
       std::memcpy(palette_.get(), GrayPalette.data(), PaletteSize);
-      for (int32_t k = 0; k < map->Count; ++k) bits_[k] = static_cast<uint8_t>(RoundToInt(std::clamp(map->Map[k], 0.0, 255.0)));
+      for (int32_t k = 0; k < map->Count; ++k)
+        bits_[k] = static_cast<uint8_t>(RoundToInt(std::clamp(map->Map[k], 0.0, 255.0)));
     } else if (!PlatformBitmap::AssignFrom(*this, Source)) {
       TAssignObject::Assign(Source);
     }

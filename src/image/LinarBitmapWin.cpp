@@ -7,8 +7,8 @@
 
 #include "BitmapMemory.h"
 #include "DIBCodec.h"
-#include "LinarBitmapBackend.h"
 #include "Handles.h"
+#include "LinarBitmapBackend.h"
 #include "ResStrings.h"
 
 namespace {
