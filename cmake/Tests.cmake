@@ -56,6 +56,12 @@ endif()
 add_test(NAME glim_tests COMMAND glim_tests --gtest_color=no)
 set_tests_properties(glim_tests PROPERTIES TIMEOUT 1200)
 
+if(NOT WIN32)
+  # The source folders keep their layers: no include from a lower folder to a higher one.
+  add_test(NAME source_layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_layers.py
+    ${CMAKE_SOURCE_DIR}/src)
+endif()
+
 if(WIN32)
   # What only the tests use (the sample plug-in, test language files) is built here, not
   # beside the program, which would load it or offer it to the user.

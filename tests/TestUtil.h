@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Exceptions.h"
+
 // A new empty folder, removed with everything in it when the object goes.
 class TTempDir {
 public:

@@ -7,6 +7,11 @@
 // - Finding a crossing edge: first the edge that last blocked a look from the same pair in
 //   the same direction, then the grid cells along the candidate, and only for a candidate
 //   that still looks free every edge whose box may meet its box (the proof).
+// - Where markers lie on one line in both images, parallel edges never cross and many
+//   overlapping edges are accepted (tens of thousands along borders of markers): level and
+//   upright edges are filed apart, so that a level or upright look passes over those
+//   parallel to it, edges of many grid cells go to one list, and a line found to hold four
+//   pairs or more is remembered, as every triangle on it holds another pair.
 // - Triangles are found through adjacency lists instead of scans of the edge list.
 //
 // Arithmetic: no edge with a coordinate difference of 46336 or more is ever accepted (its
@@ -15,6 +20,7 @@
 #include "TrekantG.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -71,6 +77,9 @@ struct TBox {
             int32_t(std::max(A.Y, B.Y))};
   }
   bool Meets(const TBox& O) const { return (X0 <= O.X1) & (O.X0 <= X1) & (Y0 <= O.Y1) & (O.Y0 <= Y1); }
+  // Of a segment: 1 level, 2 upright, 0 slanted. Two level or two upright segments are
+  // parallel, so they never cross.
+  int Slant() const { return Y0 == Y1 ? 1 : X0 == X1 ? 2 : 0; }
 };
 
 // The crossing rule: the intersection of the two lines, each coordinate truncated toward
@@ -91,7 +100,9 @@ struct TBox {
   return TruncatedInRange(a.X, nx, den, x0 - a.X, x1 - a.X) && TruncatedInRange(a.Y, ny, den, y0 - a.Y, y1 - a.Y);
 }
 
-// Accepted edges of one image, filed in every grid cell that their bounding box touches.
+// Accepted edges of one image, filed in every grid cell that their bounding box touches, by
+// slant: the level and the upright ones apart, so that a level or upright look passes over
+// those parallel to it (along a border of markers they are most of the edges).
 class TEdgeGrid {
 public:
   void Init(const std::vector<TPt>& Points) {
@@ -106,29 +117,33 @@ public:
     minX_ = x0, minY_ = y0;
     cellW_ = (x1 - x0 + nx_) / nx_;
     cellH_ = (y1 - y0 + ny_) / ny_;
-    head_.assign(size_t(nx_) * ny_, -1);
-    count_.assign(size_t(nx_) * ny_, 0);
+    cells_.assign(size_t(nx_) * ny_ + 1, {});  // the last for the wide edges
+    nodes_.clear();
+    nodeBudget_ = NodesPerPoint * Points.size();
   }
 
   void Add(int32_t Edge, TPt A, TPt B) {
     const TBox box = TBox::Of(A, B);
-    for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
-      for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) {
-        const size_t cell = size_t(cy) * nx_ + cx;
-        nodes_.push_back({Edge, head_[cell], box});
-        head_[cell] = int32_t(nodes_.size() - 1);
-        ++count_[cell];
-      }
+    const int slant = box.Slant();
+    const int32_t cx0 = CellX(box.X0), cx1 = CellX(box.X1), cy0 = CellY(box.Y0), cy1 = CellY(box.Y1);
+    const int64_t cells = int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+    if (cells > MaxCellsPerEdge || nodes_.size() + size_t(cells) > nodeBudget_) {
+      File(WideCell(), slant, Edge, box);
+      return;
+    }
+    for (int32_t cy = cy0; cy <= cy1; ++cy)
+      for (int32_t cx = cx0; cx <= cx1; ++cx) File(cy * nx_ + cx, slant, Edge, box);
   }
 
-  // Calls Test for the edges in the cells along A-B whose box meets the box of A-B until it
-  // returns true, and returns that edge or -1. Cells that the segment only grazes may be
-  // missed, and the look ends after a few hundred edges (many collinear edges may pile up
-  // in a cell): this is the quick look, not the proof.
+  // Calls Test for the edges in the cells along A-B whose box meets the box of A-B, except
+  // those parallel to A-B by slant, until it returns true, and returns that edge or -1.
+  // Cells that the segment only grazes may be missed, and the look ends after a few hundred
+  // edges (many collinear edges may pile up in a cell): this is the quick look, not the proof.
   template <typename F>
   int32_t FindAlong(TPt A, TPt B, F&& Test) const {
     int32_t budget = 256;
     const TBox box = TBox::Of(A, B);
+    const int skip = box.Slant();
     // In cell units, in floating point: only which cells are looked at depends on it.
     const double x = double(A.X - minX_) / cellW_, y = double(A.Y - minY_) / cellH_;
     const double dx = double(B.X - A.X) / cellW_, dy = double(B.Y - A.Y) / cellH_;
@@ -140,18 +155,21 @@ public:
       const int32_t cell = cy * nx_ + cx;
       if (cell == last) continue;
       last = cell;
-      if (const int32_t e = FindInCell(cell, box, Test); e >= 0) return e;
-      if ((budget -= count_[cell]) < 0) break;
+      if (const int32_t e = FindInCell(cell, box, skip, Test); e >= 0) return e;
+      if ((budget -= Entries(cell, skip)) < 0) return -1;
     }
-    return -1;
+    return FindWide(box, skip, Test);
   }
 
-  // How many entries the cells of the box of A-B hold.
+  // How many entries the cells of the box of A-B hold, of edges not parallel to it by slant.
   int64_t EntriesInBox(TPt A, TPt B) const {
     const TBox box = TBox::Of(A, B);
+    const int skip = box.Slant();
     int64_t n = 0;
+    for (int slant = 0; slant < 3; ++slant)
+      if (slant != skip || slant == 0) n += cells_[WideCell()].Count[slant];
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
-      for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) n += count_[size_t(cy) * nx_ + cx];
+      for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx) n += Entries(cy * nx_ + cx, skip);
     return n;
   }
 
@@ -159,10 +177,11 @@ public:
   template <typename F>
   int32_t FindInBox(TPt A, TPt B, F&& Test) const {
     const TBox box = TBox::Of(A, B);
+    const int skip = box.Slant();
     for (int32_t cy = CellY(box.Y0); cy <= CellY(box.Y1); ++cy)
       for (int32_t cx = CellX(box.X0); cx <= CellX(box.X1); ++cx)
-        if (const int32_t e = FindInCell(cy * nx_ + cx, box, Test); e >= 0) return e;
-    return -1;
+        if (const int32_t e = FindInCell(cy * nx_ + cx, box, skip, Test); e >= 0) return e;
+    return FindWide(box, skip, Test);
   }
 
 private:
@@ -174,19 +193,58 @@ private:
   int32_t CellX(int64_t X) const { return int32_t(std::clamp<int64_t>((X - minX_) / cellW_, 0, nx_ - 1)); }
   int32_t CellY(int64_t Y) const { return int32_t(std::clamp<int64_t>((Y - minY_) / cellH_, 0, ny_ - 1)); }
 
+  // The entries of a cell but those of slant Skip (none for 0).
+  int32_t Entries(int32_t Cell, int Skip) const {
+    const TCell& c = cells_[Cell];
+    return c.Count[0] + (Skip == 1 ? 0 : c.Count[1]) + (Skip == 2 ? 0 : c.Count[2]);
+  }
+
+  // Edges are filed in acceptance order. The latest are looked at first (they lie nearest to
+  // what is being joined now), down to Test.FirstEdge.
   template <typename F>
-  int32_t FindInCell(int32_t Cell, const TBox& Box, F& Test) const {
-    for (int32_t n = head_[Cell]; n >= 0; n = nodes_[n].Next) {
+  int32_t FindIn(int32_t Cell, int Slant, const TBox& Box, F& Test) const {
+    for (int32_t n = cells_[Cell].Head[Slant]; n >= 0 && nodes_[n].Edge >= Test.FirstEdge; n = nodes_[n].Next) {
       const TNode& node = nodes_[n];
       if (node.Box.Meets(Box) && Test(node.Edge, node.Box)) return node.Edge;
     }
     return -1;
   }
+  template <typename F>
+  int32_t FindInCell(int32_t Cell, const TBox& Box, int Skip, F& Test) const {
+    for (int slant = 0; slant < 3; ++slant)
+      if (slant != Skip || slant == 0)
+        if (const int32_t e = FindIn(Cell, slant, Box, Test); e >= 0) return e;
+    return -1;
+  }
+  template <typename F>
+  int32_t FindWide(const TBox& Box, int Skip, F& Test) const {
+    return FindInCell(WideCell(), Box, Skip, Test);
+  }
+
+  // An edge whose box covers more cells, or any once the cells hold so many entries per
+  // pair, is kept in one list: where markers lie close to one line, long edges along it
+  // would otherwise fill the cells many times over.
+  static constexpr int64_t MaxCellsPerEdge = 64;
+  static constexpr size_t NodesPerPoint = 256;
 
   int64_t minX_ = 0, minY_ = 0, cellW_ = 1, cellH_ = 1;
   int32_t nx_ = 1, ny_ = 1;
-  std::vector<int32_t> head_, count_;  // per cell
+  // Per cell and slant, a list of nodes from the latest.
+  struct TCell {
+    int32_t Head[3] = {-1, -1, -1};
+    int32_t Count[3] = {0, 0, 0};
+  };
+  int32_t WideCell() const { return nx_ * ny_; }
+  void File(int32_t Cell, int Slant, int32_t Edge, const TBox& Box) {
+    TCell& c = cells_[Cell];
+    nodes_.push_back({Edge, c.Head[Slant], Box});
+    c.Head[Slant] = int32_t(nodes_.size() - 1);
+    ++c.Count[Slant];
+  }
+
+  std::vector<TCell> cells_;
   std::vector<TNode> nodes_;
+  size_t nodeBudget_ = 0;
 };
 
 class TMesher {
@@ -199,17 +257,20 @@ public:
     }
   }
 
+  bool OnOneLineInAnImage() const { return AllOnOneLine(pt_[0]) || AllOnOneLine(pt_[1]); }
+
+  // The list grows as needed: parallel edges never cross, so where markers lie on one line
+  // in both images many overlapping edges are taken, more than a planar mesh's 3N - 6.
   void AcceptEdges() {
-    // A planar mesh of N points has at most 3N - 6 edges.
-    const size_t maxEdges = size_t(3) * n_ - 6;
     for (int m = 0; m < 2; ++m) {
       // On one line all edges are parallel, and parallel edges never cross.
       canCross_[m] = !AllOnOneLine(pt_[m]);
       grid_[m].Init(pt_[m]);
-      seen_[m].assign(maxEdges, 0);
+      seen_[m].clear();
+      box_[m].clear();
       blocker_[m].assign(size_t(n_) * Sectors, -1);
     }
-    edges_.reserve(maxEdges);
+    edges_.reserve(size_t(3) * n_);
     // Candidates come in buckets of rising cost. Those that cross an edge accepted before
     // their bucket are out whatever happens in it; only the rest is sorted and taken in
     // order. Late buckets hold the many long edges, and nearly all of them drop out first.
@@ -230,8 +291,11 @@ public:
         if (!IsFree(e, before)) continue;
         const int32_t index = int32_t(edges_.size());
         edges_.push_back(e);
-        for (int m = 0; m < 2; ++m) grid_[m].Add(index, pt_[m][e.I], pt_[m][e.J]);
-        if (edges_.size() == maxEdges) return;
+        for (int m = 0; m < 2; ++m) {
+          seen_[m].push_back(0);
+          box_[m].push_back(TBox::Of(pt_[m][e.I], pt_[m][e.J]));
+          if (canCross_[m]) grid_[m].Add(index, pt_[m][e.I], pt_[m][e.J]);
+        }
       }
     }
   }
@@ -394,11 +458,10 @@ private:
         found = grid_[m].FindInBox(a, b, test);
         continue;
       }
-      const TPt* p = pt_[m].data();
-      for (int32_t e = FirstEdge; e < int32_t(edges_.size()) && found < 0; ++e) {
-        const TBox edgeBox = TBox::Of(p[edges_[e].I], p[edges_[e].J]);
-        if (edgeBox.Meets(test.Box) && test(e, edgeBox)) found = e;
-      }
+      const TBox* boxes = box_[m].data();
+      const int skip = test.Box.Slant();
+      for (int32_t e = FirstEdge; e < int32_t(edges_.size()) && found < 0; ++e)
+        if (boxes[e].Meets(test.Box) && (skip == 0 || boxes[e].Slant() != skip) && test(e, boxes[e])) found = e;
     }
     if (found < 0) return true;
     const TPt a = pt_[image][Candidate.I], b = pt_[image][Candidate.J];
@@ -451,9 +514,28 @@ private:
     }
   }
 
+  // Lines known to hold four pairs or more: a triangle with its corners on one of them
+  // always holds another pair. Along a border of markers most triangles lie on one.
+  struct TFullLines {
+    std::array<std::pair<TPt, TPt>, 4> Lines;  // the latest found, round robin
+    int32_t Count = 0;
+
+    // Whether distinct A and B lie on a known one.
+    bool Holds(TPt A, TPt B) const {
+      for (int32_t k = 0; k < std::min<int32_t>(Count, int32_t(Lines.size())); ++k) {
+        const auto [p, q] = Lines[k];
+        if (ProductsEqual(q.X - p.X, A.Y - p.Y, q.Y - p.Y, A.X - p.X) &&
+            ProductsEqual(q.X - p.X, B.Y - p.Y, q.Y - p.Y, B.X - p.X))
+          return true;
+      }
+      return false;
+    }
+    void Add(TPt A, TPt B) { Lines[Count++ % Lines.size()] = {A, B}; }
+  };
+
   // No other pair lies in triangle (A, B, C) in either image, its sides and corners
   // included; for three corners on one line, no other pair lies on that line.
-  bool TriangleIsEmpty(int32_t A, int32_t B, int32_t C) const {
+  bool TriangleIsEmpty(int32_t A, int32_t B, int32_t C) {
     for (int m = 0; m < 2; ++m) {
       const std::vector<TPt>& p = pt_[m];
       const TPt a = p[A], b = p[B], c = p[C];
@@ -466,8 +548,12 @@ private:
         return (s1 <= 0 && s2 <= 0 && s3 <= 0) || (s1 >= 0 && s2 >= 0 && s3 >= 0);
       };
       if ((b.X - a.X) * (c.Y - a.Y) == (c.X - a.X) * (b.Y - a.Y)) {
+        if (fullLines_[m].Holds(a, b)) return false;
         for (int32_t k = 0; k < n_; ++k)
-          if (inside(k)) return false;
+          if (inside(k)) {
+            fullLines_[m].Add(a, b);
+            return false;
+          }
         continue;
       }
       // A proper triangle lies within its box.
@@ -486,10 +572,12 @@ private:
   std::vector<TEdge> edges_;
   TEdgeGrid grid_[2];
   std::vector<uint32_t> seen_[2];
+  std::vector<TBox> box_[2];  // of each accepted edge
   std::vector<int32_t> blocker_[2];  // per pair and sector, or -1
   bool canCross_[2] = {true, true};
   uint32_t visit_[2] = {0, 0};
   std::vector<int32_t> byX_[2];
+  TFullLines fullLines_[2];
 };
 
 }  // namespace
@@ -503,6 +591,11 @@ int32_t Triangulate(const TPointPair* Pairs, int32_t N, TTriangleIndices* Triang
     }
 
   TMesher mesher(Pairs, N);
+  if (N > 3 && mesher.OnOneLineInAnImage()) {
+    // Every triangle lies on that line with another pair on it: none is kept, pair 1 is out.
+    Count = 0;
+    return 1;
+  }
   mesher.AcceptEdges();
   const int32_t stored = mesher.ExtractTriangles(Triangles);
 

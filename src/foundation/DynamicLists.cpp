@@ -70,9 +70,10 @@ void TDynamicList::Assign(const TAssignObject& Source) {
   auto list = dynamic_cast<const TDynamicList*>(&Source);
   if (!list) return TStreamClass::Assign(Source);
   if (list == this) return;
-  // Copy by the source's item size: a smaller one of ours would overrun its data.
+  // Items of another size are other things: taking the source's size would change what an
+  // owner's typed pointer points at, copying by ours would overrun the source.
+  if (list->itemSize_ != itemSize_) throw EListError(FormatRes(SDynListItemSizeError, list->itemSize_, itemSize_));
   Clear();
-  itemSize_ = list->itemSize_;
   SetCapacity(list->count_);
   count_ = list->count_;
   if (count_ > 0) std::memcpy(data_, list->data_, static_cast<size_t>(count_) * static_cast<size_t>(itemSize_));

@@ -29,7 +29,8 @@ public:
   void Delete(int32_t Index);
   virtual void Clear();
 
-  // Takes Source's item size, count and bytes when Source is a TDynamicList.
+  // From a TDynamicList of the same item size: its count and bytes. Another item size raises
+  // EListError and leaves this list unchanged.
   void Assign(const TAssignObject& Source) override;
   void SaveToStream(TBaseStream& Stream) override;
   // Refuses a negative count or one whose bytes exceed 2 GiB - 1 before allocating, and

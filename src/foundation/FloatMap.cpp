@@ -5,9 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "LinarBitmap.h"
 #include "ResStrings.h"
-#include "Rounding.h"
 
 void TFloatMap::Allocate(int32_t NewWidth, int32_t NewHeight) {
   if (NewWidth == Width && NewHeight == Height) return;
@@ -48,24 +46,7 @@ void TFloatMap::Assign(const TAssignObject& Source) {
     if (Count > 0) std::memcpy(Map.get(), map->Map.get(), static_cast<size_t>(Size));
     return;
   }
-  if (auto bitmap = dynamic_cast<const TLinearBitmap*>(&Source)) {
-    // One element per byte: meant for 8-bit images; of others only the first bytes are read.
-    Allocate(bitmap->Width(), bitmap->Height());
-    for (int32_t k = 0; k < Count; ++k) Map[k] = bitmap->Bits()[k];
-    return;
-  }
   TBaseFloatMap::Assign(Source);
-}
-
-void TFloatMap::AssignTo(TAssignObject& Dest) const {
-  if (auto bitmap = dynamic_cast<TLinearBitmap*>(&Dest)) {
-    bitmap->Allocate(Width, Height, pf8bit);
-    std::memcpy(bitmap->Palette(), GrayPalette.data(), PaletteSize);
-    for (int32_t k = 0; k < Count; ++k)
-      bitmap->Bits()[k] = static_cast<uint8_t>(RoundToInt(std::clamp(Map[k], 0.0, 255.0)));
-    return;
-  }
-  TBaseFloatMap::AssignTo(Dest);
 }
 
 void TFloatMap::Clear() {

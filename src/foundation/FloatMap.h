@@ -45,11 +45,9 @@ public:
   // Takes Source's array and size; Source is left empty.
   void TakeOver(TFloatMap& Source) noexcept;
 
-  // From a map: a copy. From a TLinearBitmap: one element per byte of the first
-  // Width * Height bytes of the pixel buffer.
+  // From a map: a copy. Other classes go through the copy protocol: TLinearBitmap copies
+  // itself into and out of a map (LinarBitmap.h).
   void Assign(const TAssignObject& Source) override;
-  // To a TLinearBitmap: an 8-bit grey image, each byte the element rounded and clamped.
-  void AssignTo(TAssignObject& Dest) const override;
   void Clear() override;
 
   void Fill(double Value);

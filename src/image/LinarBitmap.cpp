@@ -5,7 +5,10 @@
 #include <new>
 
 #include "BitmapMemory.h"
+#include "FloatMap.h"
+#include "LinarBitmapBackend.h"
 #include "ResStrings.h"
+#include "Rounding.h"
 
 void RaiseUnsupportedPixelFormat() { throw ELinearBitmap(LoadResString(SUnsupportedPixelFormat)); }
 void RaiseInvalidBitmapSize() { throw ELinearBitmap(LoadResString(SInvalidBitmapSize)); }
@@ -111,7 +114,14 @@ void TLinearBitmap::Assign(const TAssignObject& Source) {
   if (&Source == this) return;
   const auto* source = dynamic_cast<const TLinearBitmap*>(&Source);
   if (!source) {
-    TAssignObject::Assign(Source);
+    if (const auto* map = dynamic_cast<const TFloatMap*>(&Source)) {
+      Allocate(map->Width, map->Height, pf8bit);
+      std::memcpy(palette_.get(), GrayPalette.data(), PaletteSize);
+      for (int32_t k = 0; k < map->Count; ++k)
+        bits_[k] = static_cast<uint8_t>(RoundToInt(std::clamp(map->Map[k], 0.0, 255.0)));
+    } else if (!PlatformBitmap::AssignFrom(*this, Source)) {
+      TAssignObject::Assign(Source);
+    }
     return;
   }
   if (!source->Allocated()) {
@@ -122,6 +132,16 @@ void TLinearBitmap::Assign(const TAssignObject& Source) {
   CopyRows(bits_.get(), bytesPerLine_, source->bits_.get(), source->bytesPerLine_,
            size_t(width_) * size_t(pixelSize_), height_);
   if (pixelFormat_ == pf8bit) std::memcpy(palette_.get(), source->palette_.get(), PaletteSize);
+}
+
+void TLinearBitmap::AssignTo(TAssignObject& Dest) const {
+  if (auto* map = dynamic_cast<TFloatMap*>(&Dest)) {
+    // One element per byte: meant for 8-bit images; of others only the first bytes are read.
+    map->Allocate(width_, height_);
+    for (int32_t k = 0; k < map->Count; ++k) map->Map[k] = bits_[k];
+  } else if (!PlatformBitmap::AssignTo(*this, Dest)) {
+    TAssignObject::AssignTo(Dest);
+  }
 }
 
 void TLinearBitmap::TakeOver(TLinearBitmap& Other) {

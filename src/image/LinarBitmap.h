@@ -26,25 +26,12 @@
 
 #include "Exceptions.h"
 #include "MemUtils.h"
+#include "PixelFormat.h"
 
 GLIM_EXCEPTION(ELinearBitmap, Exception);
 
 class TBaseStream;
 class TBitmapLoader;
-
-// The pixel-format numbers of the platform's bitmap class; TLinearBitmap stores only pf8bit,
-// pf16bit, pf24bit, pf32bit and pfCustom (empty). The other values describe platform bitmaps.
-enum TPixelFormat : uint8_t {
-  pfDevice = 0,
-  pf1bit = 1,
-  pf4bit = 2,
-  pf8bit = 3,
-  pf15bit = 4,
-  pf16bit = 5,
-  pf24bit = 6,
-  pf32bit = 7,
-  pfCustom = 8,
-};
 
 inline constexpr int32_t PaletteEntries = 256;
 inline constexpr int32_t PaletteSize = 3 * PaletteEntries;  // bytes: blue, green, red per entry
@@ -138,10 +125,14 @@ public:
   virtual void Deallocate();
 
   // From a TLinearBitmap: a copy (an empty source empties this bitmap; itself does nothing).
+  // From a TFloatMap: an 8-bit grey image of its size, each byte the element rounded and
+  // clamped to 0..255. In the Windows tree, from the platform's TBitmap (LinarBitmapWin.h).
   // Other classes go through the copy protocol of TAssignObject (Source.AssignTo, and
-  // AssignTo hands over to Dest.Assign): the platform layer's bitmap class knows how to copy
-  // itself into and out of a TLinearBitmap.
+  // AssignTo hands over to Dest.Assign).
   void Assign(const TAssignObject& Source) override;
+  // To a TFloatMap: one element per byte of the first Width * Height bytes of the pixel
+  // buffer (meant for 8-bit images). In the Windows tree, to the platform's TBitmap.
+  void AssignTo(TAssignObject& Dest) const override;
   // Moves Other's buffers and geometry here without copying. Other ends not allocated but
   // keeps its Width, Height and format values. TakeOver(*this) does nothing.
   void TakeOver(TLinearBitmap& Other);

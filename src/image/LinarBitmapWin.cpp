@@ -8,6 +8,7 @@
 #include "BitmapMemory.h"
 #include "DIBCodec.h"
 #include "Handles.h"
+#include "LinarBitmapBackend.h"
 #include "ResStrings.h"
 
 namespace {
@@ -306,6 +307,22 @@ void AssignToBitmap(const TLinearBitmap& Image, TBitmap& Bitmap) {
   Bitmap.SetSize(Image.Width(), Image.Height());
   CopyToBitmap(Image, Bitmap);
 }
+
+namespace PlatformBitmap {
+
+bool AssignFrom(TLinearBitmap& Image, const TAssignObject& Source) {
+  const auto* bitmap = dynamic_cast<const TBitmap*>(&Source);
+  if (bitmap) AssignFromBitmap(Image, *bitmap);
+  return bitmap != nullptr;
+}
+
+bool AssignTo(const TLinearBitmap& Image, TAssignObject& Dest) {
+  auto* bitmap = dynamic_cast<TBitmap*>(&Dest);
+  if (bitmap) AssignToBitmap(Image, *bitmap);
+  return bitmap != nullptr;
+}
+
+}  // namespace PlatformBitmap
 
 // Painting ---------------------------------------------------------------------------------
 

@@ -39,9 +39,9 @@ void CopyToBitmap(const TLinearBitmap& Image, TBitmap& Bitmap);
 // TLinearBitmap::Assign from a platform bitmap: 8-, 24- and 32-bit ones directly (8-bit with
 // their palette), the others through a 24-bit copy; an empty one empties Image.
 void AssignFromBitmap(TLinearBitmap& Image, const TBitmap& Bitmap);
-// The platform bitmap's Assign from a TLinearBitmap: the same size and format (16-bit grey
-// as 8-bit), the palette (GrayPalette for 16-bit), then CopyToBitmap. An empty Image leaves
-// Bitmap unchanged.
+// TLinearBitmap::AssignTo a platform bitmap, and so TBitmap::Assign from an image: the same
+// size and format (16-bit grey as 8-bit), the palette (GrayPalette for 16-bit), then
+// CopyToBitmap. An empty Image leaves Bitmap unchanged.
 void AssignToBitmap(const TLinearBitmap& Image, TBitmap& Bitmap);
 
 // Stretches the whole image into Rect of DC; Smooth uses HALFTONE where the device has it,

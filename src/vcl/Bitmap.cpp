@@ -1,6 +1,9 @@
 #include "Bitmap.h"
 
-#include "LinarBitmapWin.h"
+#include <algorithm>
+#include <cstring>
+
+#include "Exceptions.h"
 #include "ResStrings.h"
 
 namespace {
@@ -14,8 +17,25 @@ int BitCountOf(TPixelFormat Format) {
     case pf16bit: return 16;
     case pf24bit: return 24;
     case pf32bit: return 32;
-    default: RaiseUnsupportedPixelFormat();
+    default: throw Exception(LoadResString(SUnsupportedPixelFormat));
   }
+}
+
+// The colour table of a bitmap of Bits (at most 8) per pixel: Palette's entries (black
+// beyond those it holds), or an even grey ramp without one.
+void ReadColorTable(HPALETTE Palette, int Bits, RGBQUAD* Colors) {
+  const int count = 1 << Bits;
+  if (!Palette) {
+    for (int i = 0; i < count; ++i) {
+      const auto v = static_cast<BYTE>(i * 255 / (count - 1));
+      Colors[i] = {v, v, v, 0};
+    }
+    return;
+  }
+  PALETTEENTRY entries[256];
+  const int n = static_cast<int>(GetPaletteEntries(Palette, 0, UINT(count), entries));
+  for (int i = 0; i < count; ++i)
+    Colors[i] = i < n ? RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0} : RGBQUAD{0, 0, 0, 0};
 }
 
 struct TBitmapInfo {
@@ -41,10 +61,8 @@ void TBitmap::SetPalette(TPaletteHandle Palette) {
   palette_ = std::move(Palette);
   const int bits = BitCountOf(format_);
   if (!bitmap_ || bits > 8) return;
-  uint8_t table[PaletteSize];
-  ReadHPalette(palette_.Get(), 1 << bits, table);
   RGBQUAD colors[256];
-  for (int i = 0; i < 1 << bits; ++i) colors[i] = {table[3 * i], table[3 * i + 1], table[3 * i + 2], 0};
+  ReadColorTable(palette_.Get(), bits, colors);
   SetDIBColorTable(dc_->Get(), 0, 1u << bits, colors);
 }
 
@@ -81,10 +99,7 @@ void TBitmap::Rebuild(int32_t Width, int32_t Height, TPixelFormat Format) {
     const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
     std::memcpy(info.Colors, masks, sizeof masks);
   } else if (bits <= 8) {
-    uint8_t table[PaletteSize];
-    if (palette_) ReadHPalette(palette_.Get(), 1 << bits, table);
-    else MakeGrayPalette(table, 1 << bits);
-    for (int i = 0; i < 1 << bits; ++i) info.Colors[i] = {table[3 * i], table[3 * i + 1], table[3 * i + 2], 0};
+    ReadColorTable(palette_.Get(), bits, info.Colors);
   }
   void* pixels = nullptr;
   TBitmapHandle bitmap(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels,
@@ -103,14 +118,4 @@ void TBitmap::Rebuild(int32_t Width, int32_t Height, TPixelFormat Format) {
   width_ = Width;
   height_ = Height;
   format_ = Format;
-}
-
-void TBitmap::Assign(const TAssignObject& Source) {
-  if (const auto* image = dynamic_cast<const TLinearBitmap*>(&Source)) AssignToBitmap(*image, *this);
-  else TAssignObject::Assign(Source);
-}
-
-void TBitmap::AssignTo(TAssignObject& Dest) const {
-  if (auto* image = dynamic_cast<TLinearBitmap*>(&Dest)) AssignFromBitmap(*image, *this);
-  else TAssignObject::AssignTo(Dest);
 }

@@ -5,6 +5,8 @@
 // Changing the size or the pixel format keeps the picture (the system converts it; new
 // areas are white). 1-, 4- and 8-bit bitmaps take their colour table from Palette(), or a
 // grey ramp without one; setting a palette changes the colours, not the pixel values.
+// Copies to and from TLinearBitmap go through the copy protocol: the image model knows
+// this class (LinarBitmapWin.h).
 #pragma once
 #include <windows.h>
 
@@ -13,7 +15,8 @@
 #include <memory>
 
 #include "GdiHandles.h"
-#include "LinarBitmap.h"
+#include "MemUtils.h"
+#include "PixelFormat.h"
 
 class TBitmap : public TAssignObject {
 public:
@@ -28,7 +31,7 @@ public:
   bool Empty() const { return !bitmap_; }
   TPixelFormat PixelFormat() const { return format_; }
   // pf1bit, pf4bit, pf8bit, pf15bit (5-5-5), pf16bit (5-6-5), pf24bit, pf32bit; others raise
-  // ELinearBitmap "Unsupported pixel format". A new bitmap is pf24bit.
+  // "Unsupported pixel format". A new bitmap is pf24bit.
   void SetPixelFormat(TPixelFormat Format);
   void SetSize(int32_t Width, int32_t Height);
   void SetWidth(int32_t Width) { SetSize(Width, height_); }
@@ -46,10 +49,6 @@ public:
   HBITMAP Handle() const { return bitmap_.Get(); }
   // The device context to draw on; nullptr while the bitmap is empty.
   HDC Canvas() const { return dc_ ? dc_->Get() : nullptr; }
-
-  // Knows TLinearBitmap, both ways (LinarBitmapWin.h).
-  void Assign(const TAssignObject& Source) override;
-  void AssignTo(TAssignObject& Dest) const override;
 
 private:
   void Rebuild(int32_t Width, int32_t Height, TPixelFormat Format);

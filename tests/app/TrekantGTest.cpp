@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "TrekantG.h"
@@ -31,7 +32,11 @@ TMesh Run(F Triangulator, const TPairs& Pairs) {
 }
 
 TMesh Fast(const TPairs& Pairs) { return Run(Triangulate, Pairs); }
-TMesh Oracle(const TPairs& Pairs) { return Run(OracleTriangulate, Pairs); }
+TMesh Oracle(const TPairs& Pairs, int32_t* EdgeCount = nullptr) {
+  return Run([EdgeCount](const TPointPair* P, int32_t N, TTriangleIndices* T, int32_t& C) {
+    return OracleTriangulate(P, N, T, C, EdgeCount);
+  }, Pairs);
+}
 
 // Pairs at the same place in both images.
 TPairs Same(std::initializer_list<std::pair<int32_t, int32_t>> Points) {
@@ -160,6 +165,38 @@ public:
     }
     return p;
   }
+  // Markers along the four borders of a W x H image, each moved along its border in image 2
+  // (so the border markers are collinear in both images), and Inner markers inside.
+  TPairs Borders(int32_t W, int32_t H, int32_t Step, int32_t Inner) {
+    TUniquePairs p;
+    for (int32_t t = 0; t <= W; t += Step) {
+      p.Add({t, 0, std::clamp(t + Uniform(-2, 2), 0, W), 0});
+      p.Add({t, H, std::clamp(t + Uniform(-2, 2), 0, W), H});
+    }
+    for (int32_t t = Step; t < H; t += Step) {
+      p.Add({0, t, 0, std::clamp(t + Uniform(-2, 2), 0, H)});
+      p.Add({W, t, W, std::clamp(t + Uniform(-2, 2), 0, H)});
+    }
+    for (int32_t k = 0; k < Inner; ++k) {
+      const int32_t x = Uniform(1, W - 1), y = Uniform(1, H - 1);
+      p.Add({x, y, x + Uniform(-3, 3), y + Uniform(-3, 3)});
+    }
+    return Shuffled(p.Pairs);
+  }
+  // Runs of markers on lines in both images (a run's line in image 2 is another one), and
+  // Loose random markers.
+  TPairs CollinearRuns(int32_t Runs, int32_t Loose, int32_t Range) {
+    TUniquePairs p;
+    for (int32_t r = 0; r < Runs; ++r) {
+      const int32_t x1 = Uniform(0, Range), y1 = Uniform(0, Range), x2 = Uniform(0, Range), y2 = Uniform(0, Range);
+      const int32_t dx1 = Uniform(-9, 9), dy1 = Uniform(-9, 9), dx2 = Uniform(-9, 9), dy2 = Uniform(-9, 9);
+      const int32_t k = Uniform(3, 15);
+      for (int32_t t = 0; t < k; ++t) p.Add({x1 + t * dx1, y1 + t * dy1, x2 + t * dx2, y2 + t * dy2});
+    }
+    for (int32_t k = 0; k < Loose; ++k)
+      p.Add({Uniform(0, Range), Uniform(0, Range), Uniform(0, Range), Uniform(0, Range)});
+    return Shuffled(p.Pairs);
+  }
   // A grid with missing and shuffled pairs and collinear runs.
   TPairs Grid(int32_t W, int32_t H, int32_t Step) {
     TPairs p;
@@ -171,6 +208,22 @@ public:
   }
 
 private:
+  // Leaves out a pair whose marker in either image is taken (the mesh refuses duplicates).
+  struct TUniquePairs {
+    TPairs Pairs;
+    std::set<std::pair<int32_t, int32_t>> Used1, Used2;
+    void Add(const TPointPair& P) {
+      if (Used1.count({P.X1, P.Y1}) || Used2.count({P.X2, P.Y2})) return;
+      Used1.insert({P.X1, P.Y1});
+      Used2.insert({P.X2, P.Y2});
+      Pairs.push_back(P);
+    }
+  };
+  TPairs Shuffled(TPairs P) {
+    std::shuffle(P.begin(), P.end(), rng_);
+    return P;
+  }
+
   std::mt19937 rng_;
 };
 
@@ -209,6 +262,31 @@ TEST(Triangulate, SameMeshAsTheMethodOnLargeSets) {
   for (size_t k = 0; k < 290; ++k) mostlyLine[k].X1 = 3 * int32_t(k), mostlyLine[k].Y1 = 7;
   const TPairs cases[] = {sets.Random(400, 4000), sets.Jittered(500, 3000, 60), sets.Grid(24, 20, 10), mostlyLine};
   for (const TPairs& pairs : cases) ExpectSame(Fast(pairs), Oracle(pairs), std::to_string(pairs.size()));
+}
+
+// Where markers lie on one line in both images, parallel edges never cross and the method
+// takes more edges than a planar mesh has (3N - 6); the list must grow with them.
+TEST(Triangulate, SameMeshAsTheMethodWhereMarkersAreCollinearInBothImages) {
+  TRandomSets sets(31337);
+  int32_t beyondPlanar = 0, beyond2000 = 0;
+  for (int round = 0; round < 40; ++round) {
+    const std::pair<std::string, TPairs> all[] = {
+        {"borders",
+         sets.Borders(sets.Uniform(20, 400), sets.Uniform(20, 300), sets.Uniform(4, 40), sets.Uniform(0, 30))},
+        {"collinear runs", sets.CollinearRuns(sets.Uniform(1, 6), sets.Uniform(0, 25), 300)},
+    };
+    for (const auto& [what, pairs] : all) {
+      int32_t edges = 0;
+      const TMesh want = Oracle(pairs, &edges);
+      ExpectSame(Fast(pairs), want, what + " #" + std::to_string(round));
+      const int32_t n = int32_t(pairs.size());
+      if (n >= 3 && edges > 3 * n - 6) ++beyondPlanar;
+      if (edges > 2000) ++beyond2000;
+    }
+  }
+  // The sets reach past a planar mesh's edge count, and some past a fixed list of 2000.
+  EXPECT_GT(beyondPlanar, 10);
+  EXPECT_GT(beyond2000, 0);
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ struct TOracle {
 
 }  // namespace
 
-int32_t OracleTriangulate(const TPointPair* Pairs, int32_t N, TTriangleIndices* Triangles, int32_t& Count) {
+int32_t OracleTriangulate(const TPointPair* Pairs, int32_t N, TTriangleIndices* Triangles, int32_t& Count,
+                          int32_t* EdgeCount) {
   if (N < 3 || N > MaxPoints) return 1;
   for (int32_t i = 1; i < N; ++i)
     for (int32_t j = i + 1; j <= N; ++j) {
@@ -89,12 +90,12 @@ int32_t OracleTriangulate(const TPointPair* Pairs, int32_t N, TTriangleIndices* 
       if ((p.X1 == q.X1 && p.Y1 == q.Y1) || (p.X2 == q.X2 && p.Y2 == q.Y2)) return i;
     }
   TOracle o{Pairs, N, std::vector<uint8_t>(size_t(N) * N), {}};
-  const size_t maxEdges = size_t(3) * N - 6;
   TOracle::TEdge e;
-  while (o.FindShortestFreeEdge(e) && o.Edges.size() < maxEdges) {
+  while (o.FindShortestFreeEdge(e)) {
     o.Edges.push_back(e);
     o.SetFlags(e.i, e.j);
   }
+  if (EdgeCount) *EdgeCount = int32_t(o.Edges.size());
 
   int32_t stored = 0;
   const int32_t E = int32_t(o.Edges.size());

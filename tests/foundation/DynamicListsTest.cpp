@@ -118,18 +118,27 @@ TEST(DynamicList, HostileCountsAreRefusedBeforeAllocating) {
   EXPECT_EQ(static_cast<int32_t*>(list.Data())[0], 0x04030201);
 }
 
-TEST(DynamicList, AssignCopiesBySourceItemSize) {
-  TDynamicList small(2), wide(8);
-  for (int i = 0; i < 3; ++i) *static_cast<int16_t*>(small.Add()) = int16_t(100 + i);
-  wide.Add();
-  wide.Assign(small);
-  EXPECT_EQ(wide.ItemSize(), 2);
-  ASSERT_EQ(wide.Count(), 3);
-  EXPECT_EQ(static_cast<int16_t*>(wide.Data())[2], 102);
-  wide.Assign(wide);
-  EXPECT_EQ(wide.Count(), 3);
-  struct TOther : TAssignObject {} other;
-  EXPECT_THROW(wide.Assign(other), Exception);
+TEST(DynamicList, AssignCopiesOnlyBetweenListsOfOneItemSize) {
+  TTypedList<int16_t> small, other;
+  for (int i = 0; i < 3; ++i) small.Add(int16_t(100 + i));
+  other.Add(7);
+  other.Assign(small);
+  ASSERT_EQ(other.Count(), 3);
+  EXPECT_EQ(other.Items, other.Data());  // the owner's pointer follows the copy
+  EXPECT_EQ(other[2], 102);
+  other.Assign(other);
+  EXPECT_EQ(other.Count(), 3);
+  // A typed owner's list keeps its item size: another one is refused, nothing changes.
+  TTypedList<double> wide;
+  wide.Add(2.5);
+  EXPECT_THROW_MSG(wide.Assign(small), EListError, "Cannot assign a list of 2-byte items to a list of 8-byte items");
+  EXPECT_EQ(wide.ItemSize(), 8);
+  ASSERT_EQ(wide.Count(), 1);
+  EXPECT_EQ(wide[0], 2.5);
+  EXPECT_THROW(small.Assign(wide), EListError);
+  EXPECT_EQ(small.Count(), 3);
+  struct TOther : TAssignObject {} unrelated;
+  EXPECT_THROW_MSG(wide.Assign(unrelated), Exception, "Cannot assign TOther to TTypedList");
 }
 
 TEST(DynamicList, SavesAndLoadsThroughFiles) {

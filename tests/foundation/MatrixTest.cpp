@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "FloatMap.h"
-#include "LinarBitmap.h"
 #include "MatrixMath.h"
 #include "MatrixUtils.h"
 #include "MemStream.h"
@@ -245,32 +244,4 @@ TEST(FloatMap, SavingAndLoadingAreNotImplemented) {
   TMemStream s;
   EXPECT_THROW_MSG(m.SaveToStream(s), Exception, "TMatrix.SaveToStream not implemented");
   EXPECT_THROW_MSG(m.LoadFromStream(s), Exception, "TMatrix.LoadFromStream not implemented");
-}
-
-TEST(FloatMap, BitmapConversions) {
-  TFloatMap m;
-  m.Allocate(4, 1);
-  const double values[] = {2.5, 3.5, -0.4, 300};
-  std::copy(std::begin(values), std::end(values), m.Map.get());
-  TLinearBitmap b;
-  b.Allocate(2, 2, pf8bit);
-  b.Palette()[5] = 99;  // an earlier palette does not survive
-  m.AssignTo(b);
-  ASSERT_EQ(b.PixelFormat(), pf8bit);
-  EXPECT_EQ(b.Width(), 4);
-  const uint8_t expected[] = {2, 4, 0, 255};
-  EXPECT_EQ(0, std::memcmp(b.Bits(), expected, 4));
-  EXPECT_TRUE(b.IsGrayScale());
-
-  // From a 24-bit image only the first Width * Height bytes are taken.
-  TLinearBitmap rgb(2, 1, pf24bit);
-  const uint8_t px[] = {10, 20, 30, 40, 50, 60};
-  std::memcpy(rgb.Bits(), px, 6);
-  TFloatMap fromRgb(rgb);
-  ASSERT_EQ(fromRgb.Count, 2);
-  EXPECT_EQ(fromRgb.Map[0], 10);
-  EXPECT_EQ(fromRgb.Map[1], 20);
-  TMatrix n(1, 1);
-  n.Map[0] = std::nan("");
-  EXPECT_THROW_MSG(n.AssignTo(b), EInvalidOp, "Invalid floating point operation");
 }

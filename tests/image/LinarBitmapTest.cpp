@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "ImageTestUtil.h"
 #include "LinarBitmap.h"
+#include "MatrixMath.h"
 #include "TestUtil.h"
 
 TEST(LinearBitmap, EmptyStateAndLayout) {
@@ -301,4 +304,45 @@ TEST(LinearBitmap, ExchangeBitsSwapsBuffersOfOneGeometry) {
   EXPECT_EQ(b.Bits()[8], 42);
   b.ExchangeBits(std::move(kept));
   EXPECT_EQ(b.Bits(), committed);
+}
+
+// The float map's conversions live here; both sides' Assign and AssignTo reach them.
+TEST(LinearBitmap, FloatMapConversionsBothWays) {
+  TFloatMap m;
+  m.Allocate(4, 1);
+  const double values[] = {2.5, 3.5, -0.4, 300};
+  std::copy(std::begin(values), std::end(values), m.Map.get());
+  const uint8_t expected[] = {2, 4, 0, 255};  // rounded half to even and clamped
+  for (int way = 0; way < 2; ++way) {
+    TLinearBitmap b;
+    b.Allocate(2, 2, pf8bit);
+    b.Palette()[5] = 99;  // an earlier palette does not survive
+    if (way == 0) m.AssignTo(b);
+    else b.Assign(m);
+    ASSERT_EQ(b.PixelFormat(), pf8bit) << way;
+    EXPECT_EQ(b.Width(), 4);
+    EXPECT_EQ(0, std::memcmp(b.Bits(), expected, 4)) << way;
+    EXPECT_TRUE(b.IsGrayScale());
+  }
+
+  // From a 24-bit image only the first Width * Height bytes are taken.
+  TLinearBitmap rgb(2, 1, pf24bit);
+  const uint8_t px[] = {10, 20, 30, 40, 50, 60};
+  std::memcpy(rgb.Bits(), px, 6);
+  TFloatMap fromRgb(rgb);
+  ASSERT_EQ(fromRgb.Count, 2);
+  EXPECT_EQ(fromRgb.Map[0], 10);
+  EXPECT_EQ(fromRgb.Map[1], 20);
+  TMatrix byAssignTo;
+  rgb.AssignTo(byAssignTo);
+  EXPECT_EQ(byAssignTo.Width, 2);
+  EXPECT_EQ(byAssignTo.Map[1], 20);
+
+  TLinearBitmap b;
+  TMatrix n(1, 1);
+  n.Map[0] = std::nan("");
+  EXPECT_THROW_MSG(n.AssignTo(b), EInvalidOp, "Invalid floating point operation");
+  // Without a platform bitmap on this side, other classes still fail by the base rule.
+  struct TOther : TAssignObject {} other;
+  EXPECT_THROW_MSG(rgb.AssignTo(other), Exception, "Cannot assign TLinearBitmap to TOther");
 }

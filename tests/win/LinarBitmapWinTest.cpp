@@ -53,7 +53,7 @@ TEST(WinBitmap, RowsCanvasSizeAndFormat) {
   EXPECT_EQ(BitmapColor(b, 6, 3), 0xFFFFFFu);
   b.SetPixelFormat(pf8bit);  // the system matches the colours to the grey table
   EXPECT_GE(b.ScanLine(0)[0], 248);
-  EXPECT_THROW_MSG(b.SetPixelFormat(pfCustom), ELinearBitmap, "Unsupported pixel format");
+  EXPECT_THROW_MSG(b.SetPixelFormat(pfCustom), Exception, "Unsupported pixel format");
   b.SetSize(0, 4);
   EXPECT_TRUE(b.Empty());
   EXPECT_EQ(b.Canvas(), nullptr);
@@ -63,10 +63,10 @@ TEST(WinBitmap, AssignBothWays) {
   for (TPixelFormat f : {pf8bit, pf24bit, pf32bit}) {
     const TLinearBitmap image = ColourPattern(5, 3, f);
     TBitmap b;
-    b.Assign(image);
+    b.Assign(image);  // TLinearBitmap::AssignTo through the copy protocol
     EXPECT_EQ(b.PixelFormat(), f);
     TLinearBitmap back;
-    back.Assign(b);  // TBitmap::AssignTo through the copy protocol
+    back.Assign(b);
     EXPECT_TRUE(SameImage(back, image)) << int(f);
   }
   // 16-bit grey goes as 8-bit grey.
@@ -89,6 +89,13 @@ TEST(WinBitmap, AssignBothWays) {
   TBitmap empty;
   back.Assign(empty);
   EXPECT_FALSE(back.Allocated());
+  // The other direction of each: AssignTo.
+  TBitmap viaAssignTo;
+  gray.AssignTo(viaAssignTo);
+  EXPECT_EQ(viaAssignTo.PixelFormat(), pf8bit);
+  TLinearBitmap fromAssignTo;
+  four.AssignTo(fromAssignTo);
+  EXPECT_EQ(fromAssignTo.PixelFormat(), pf24bit);
 }
 
 TEST(WinBitmap, CopyToBitmapCombinations) {

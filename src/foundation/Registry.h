@@ -1,5 +1,5 @@
 // A small registry wrapper: one root, at most one open key (owned), typed values. Only
-// REG_SZ counts as a string and only REG_DWORD as an integer.
+// REG_SZ counts as a string and only REG_DWORD as an integer. Windows tree only.
 #pragma once
 #include <windows.h>
 
