@@ -191,7 +191,10 @@ void TPrintForm::PagePanelMouseMove(TComponent&, TShiftState Shift, int32_t X, i
 }
 
 void TPrintForm::FormKeyDown(TComponent&, uint16_t& Key, TShiftState) {
-  if (Key == VK_ESCAPE) Close();
+  // The form sees keys first: in the size field the dialog keys would take Escape.
+  if (Key != VK_ESCAPE) return;
+  Key = 0;
+  Close();
 }
 
 void TPrintForm::CloseButtonClick(TComponent&) { Close(); }

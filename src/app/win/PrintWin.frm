@@ -8,6 +8,7 @@ object PrintForm: TPrintForm
   Height = 480
   OnShow = FormShow
   OnResize = FormResize
+  KeyPreview = True
   OnKeyDown = FormKeyDown
   object Panel1: TPanel
     Align = alTop
