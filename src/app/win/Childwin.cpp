@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BitmapConversion.h"
 #include "BitmapLoaders.h"
 #include "FileUtils.h"
 #include "LinarBitmapWin.h"
@@ -399,6 +400,21 @@ void TMDIChild::PasteImage() {
   if (!pasted) {
     CloseAndRelease();
     return;
+  }
+  TakeNewImage(false, 1);  // closing asks to save it
+}
+
+void TMDIChild::AcquireImage(HGLOBAL DIB, const std::string& GrayDescription) {
+  const TGlobalHandle owned(DIB);
+  try {
+    LoadFromDIBHandle(Image, DIB);
+  } catch (...) {
+    CloseAndRelease();
+    throw;
+  }
+  if (Image.Allocated() && Image.IsGrayScale() && Image.PixelFormat() != pf8bit) {
+    StoreUndo(GrayDescription);
+    ConvertToGrayscale(Image);
   }
   TakeNewImage(false, 1);  // closing asks to save it
 }
