@@ -5,56 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "LinarBitmap.h"
 #include "ResStringIds.h"
 #include "ResStrings.h"
+#include "ProgramFixture.h"
+#include "ShortCuts.h"
 #include "WinTestUtil.h"
 #include "win/PrintWin.h"
 
 namespace {
-
-// The print dialog is modal inside the print button's handler: another thread finds it (a
-// visible dialog of this process) and presses OK or Cancel.
-class TPrintDialogDriver {
-public:
-  explicit TPrintDialogDriver(bool Accept) : accept_(Accept), thread_([this] { Run(); }) {}
-  ~TPrintDialogDriver() { Finish(); }
-  // Waits for the driver; whether a dialog came up.
-  bool Finish() {
-    if (thread_.joinable()) thread_.join();
-    return found_;
-  }
-
-private:
-  static BOOL CALLBACK Visit(HWND Window, LPARAM Found) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(Window, &process);
-    char name[16] = {};
-    GetClassNameA(Window, name, sizeof name);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(Window) || std::string(name) != "#32770") return TRUE;
-    *reinterpret_cast<HWND*>(Found) = Window;
-    return FALSE;
-  }
-  void Run() {
-    HWND dialog = nullptr;
-    for (int i = 0; i < 200 && !dialog; ++i) {
-      Sleep(50);
-      EnumWindows(Visit, reinterpret_cast<LPARAM>(&dialog));
-    }
-    if (!dialog) return;
-    found_ = true;
-    Sleep(300);  // let the dialog fill in its printer list
-    PostMessageA(dialog, WM_COMMAND, accept_ ? IDOK : IDCANCEL, 0);
-  }
-  bool accept_;
-  std::atomic<bool> found_{false};
-  std::thread thread_;
-};
 
 // Six by four pixels of clearly different colours, 0xRRGGBB.
 uint32_t BlockColour(int32_t X, int32_t Y) {
@@ -138,7 +100,7 @@ TEST_F(PrintWin, CancellingThePrintDialogKeepsTheWindow) {
   TModalDriver driver;
   driver.Then([&](TForm& f) {
     auto& p = dynamic_cast<TPrintForm&>(f);
-    TPrintDialogDriver dialog(false);
+    TSystemDialogDriver dialog(false);
     p.PrintButtonClick(*p.PrintButton);
     EXPECT_TRUE(dialog.Finish());
     EXPECT_EQ(p.ModalResult, mrNone);
@@ -165,7 +127,7 @@ TEST_F(PrintWin, PrintsTheImageWhereItLies) {
     p.CenterCheckBox->SetChecked(false);
     p.Layout.ImageLeft = page_.Width / 5;
     p.Layout.ImageTop = page_.Height / 3;
-    TPrintDialogDriver dialog(true);
+    TSystemDialogDriver dialog(true);
     p.PrintButtonClick(*p.PrintButton);
     EXPECT_TRUE(dialog.Finish());
   });
@@ -190,6 +152,28 @@ TEST_F(PrintWin, PrintsTheImageWhereItLies) {
     }
     out << "\n";
   }
+}
+
+using PrintCommand = ProgramTest;
+
+TEST_F(PrintCommand, PrintsTheActiveImageWindowsImage) {
+  OpenMain();
+  EXPECT_FALSE(Main->FilePrintItem->Enabled());
+  EXPECT_EQ(Main->FilePrintItem->ShortCut(), TextToShortCut("Ctrl+P"));
+  Load("a.gti", 30, 20);
+  Main->UpdateMenus();  // as the open command does
+  EXPECT_TRUE(Main->FilePrintItem->Enabled());
+  TModalDriver driver;
+  int32_t width = 0;
+  driver.Then([&](TForm& f) {
+    width = dynamic_cast<TPrintForm&>(f).Layout.BitmapWidth;
+    f.Close();
+  });
+  ASSERT_TRUE(Main->ActiveImageWindow());
+  Main->FilePrintItem->Click();
+  ASSERT_EQ(driver.Seen().size(), 1u);
+  EXPECT_EQ(driver.Seen()[0].Caption, "Print");
+  EXPECT_EQ(width, 30);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
    to do from the environment variable GLIM_TWAIN_SCENARIO, "SIGNALS|TRANSFERS|COUNTS":
    SIGNALS, one per event offered after enabling: R transfer ready, Q close request, P the
    thread's quit message (7) is posted; TRANSFERS, one per native transfer: x an image
-   (24-bit, 4 + n pixels wide, 3 high), g a grey 8-bit image, c cancelled, f failed; COUNTS,
+   in colour (24-bit, 4 + n pixels wide for the n-th image, 3 high), G the same in grey,
+   g a grey 8-bit image, c cancelled, f failed; COUNTS,
    one digit per end of transfer: the pending count reported (9 stands for 65535).
    It appends what it was asked to GLIM_TWAIN_LOG, one word per call. */
 #include <stdio.h>
@@ -53,7 +54,9 @@ static void Start(void) {
   images = 0;
 }
 
-static HGLOBAL NewImage(int Grey) {
+/* Kind: x colour, G 24-bit grey, g 8-bit grey. */
+static HGLOBAL NewImage(char Kind) {
+  const int Grey = Kind == 'g';
   const int w = 4 + images, h = 3, bits = Grey ? 8 : 24;
   const int row = (w * bits / 8 + 3) & ~3, colours = Grey ? 256 : 0;
   const SIZE_T size = sizeof(BITMAPINFOHEADER) + colours * 4 + (SIZE_T)row * h;
@@ -69,7 +72,7 @@ static HGLOBAL NewImage(int Grey) {
   info->biClrUsed = colours;
   for (i = 0; i < colours; ++i) p[4 * i] = p[4 * i + 1] = p[4 * i + 2] = (unsigned char)i;
   p += colours * 4;
-  for (i = 0; i < row * h; ++i) p[i] = (unsigned char)(40 * images + 20);
+  for (i = 0; i < row * h; ++i) p[i] = (unsigned char)(40 * images + 20 + (Kind == 'x' ? i % 3 * 60 : 0));
   GlobalUnlock(block);
   ++images;
   return block;
@@ -126,8 +129,8 @@ uint16_t WINAPI DS_Entry(TW_IDENTITY* Origin, uint32_t DG, uint16_t DAT, uint16_
   if (DG == DG_IMAGE && DAT == DAT_IMAGENATIVEXFER && Message == MSG_GET) {
     const char t = *transfers ? *transfers++ : 'f';
     Log("get");
-    if (t == 'x' || t == 'g') {
-      *(HGLOBAL*)Data = NewImage(t == 'g');
+    if (t == 'x' || t == 'G' || t == 'g') {
+      *(HGLOBAL*)Data = NewImage(t);
       return TWRC_XFERDONE;
     }
     return t == 'c' ? TWRC_CANCEL : TWRC_FAILURE;
