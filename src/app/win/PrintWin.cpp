@@ -239,7 +239,8 @@ void TPrintForm::Print() {
   SetCaption(LoadResString(SPrintingImage));
   Repaint();
   TDCHandle dc = PrinterSettings().CreatePrinterDC();
-  if (!dc) return;
+  // The printer went away since the dialog: nothing is printed, so the window stays open.
+  if (!dc) throw Exception(LoadResString(SNoPrinter));
   TPrintJob job(dc.Get(), Application().Title + " " + LoadResString(SPicture));
   const bool large = (GetDeviceCaps(dc.Get(), RASTERCAPS) & RC_BITMAP64) != 0;
   if (PaddedImageBytes(printed->Width(), printed->Height(), printed->PixelSize() * 8) > MaxSmallBitmapBytes && !large)
