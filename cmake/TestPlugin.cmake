@@ -8,3 +8,14 @@ if(WIN32)
     RUNTIME_OUTPUT_DIRECTORY ${GLIM_TEST_FIXTURES} ARCHIVE_OUTPUT_DIRECTORY ${GLIM_TEST_FIXTURES})
   add_dependencies(glim_tests GlimTestPlugin)
 endif()
+
+# The TWAIN data source of the scanning tests, also a test fixture: the tests copy it over
+# the source that Wine's source manager loads.
+if(WIN32)
+  add_library(GlimTestSource SHARED ${CMAKE_SOURCE_DIR}/tests/win/twain/GlimTestSource.c
+    ${CMAKE_SOURCE_DIR}/tests/win/twain/GlimTestSource.def)
+  target_include_directories(GlimTestSource PRIVATE ${CMAKE_SOURCE_DIR}/src/formats/win)
+  set_target_properties(GlimTestSource PROPERTIES PREFIX "" SUFFIX ".ds"
+    RUNTIME_OUTPUT_DIRECTORY ${GLIM_TEST_FIXTURES} ARCHIVE_OUTPUT_DIRECTORY ${GLIM_TEST_FIXTURES})
+  add_dependencies(glim_tests GlimTestSource)
+endif()

@@ -78,9 +78,22 @@ if(WIN32)
   target_compile_definitions(glim_tests PRIVATE GLIM_AVI_PROBE_DIR="Z:${GLIM_AVI_PROBE_DIR}")
   add_test(NAME avi_probe_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${GLIM_AVI_PROBE_DIR})
   add_test(NAME avi_files_read_back COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win/CheckAVIFiles.sh ${GLIM_AVI_PROBE_DIR})
-  set_tests_properties(avi_probe_clean PROPERTIES FIXTURES_SETUP AVIProbeClean)
-  set_tests_properties(glim_tests PROPERTIES FIXTURES_REQUIRED AVIProbeClean FIXTURES_SETUP AVIProbeFiles)
-  set_tests_properties(avi_files_read_back PROPERTIES FIXTURES_REQUIRED AVIProbeFiles)
+  set_tests_properties(avi_probe_clean PROPERTIES FIXTURES_SETUP ProbeClean)
+  set_tests_properties(glim_tests PROPERTIES FIXTURES_REQUIRED ProbeClean FIXTURES_SETUP ProbeFiles)
+  set_tests_properties(avi_files_read_back PROPERTIES FIXTURES_REQUIRED ProbeFiles)
+
+  # The same for the printout: the test set-up (scripts/test.sh) starts a print spooler of
+  # its own in print-spool/ whose PDF printer writes into print-spool/out; the expectation
+  # lies in print-probe/. Both are emptied first.
+  set(GLIM_PRINT_PROBE_DIR ${CMAKE_BINARY_DIR}/print-probe)
+  set(GLIM_PRINT_PDF_DIR ${CMAKE_BINARY_DIR}/print-spool/out)
+  target_compile_definitions(glim_tests PRIVATE GLIM_PRINT_PROBE_DIR="Z:${GLIM_PRINT_PROBE_DIR}")
+  add_test(NAME print_probe_clean COMMAND bash -c "rm -rf \"$0\" && rm -f \"$1\"/*.pdf"
+    ${GLIM_PRINT_PROBE_DIR} ${GLIM_PRINT_PDF_DIR})
+  add_test(NAME printed_pdf_read_back COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/win/CheckPrintedPDF.py
+    ${GLIM_PRINT_PROBE_DIR} ${GLIM_PRINT_PDF_DIR})
+  set_tests_properties(print_probe_clean PROPERTIES FIXTURES_SETUP "ProbeClean")
+  set_tests_properties(printed_pdf_read_back PROPERTIES FIXTURES_REQUIRED ProbeFiles)
 endif()
 
 # Every shipped language file translates every string and form of the program, and its

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the glyphs of the animation window's tool strip (16 x 16 monochrome .bmp files) and
+"""Writes the glyphs of the animation and print windows' tool strips (16 x 16 monochrome .bmp files) and
 Glyphs.rc.
 
 Usage: gen_glyphs.py OUT_DIR
@@ -40,7 +40,26 @@ def close():
     return p
 
 
-GLYPHS = [("PLAYGLYPH", play), ("LOOPPLAYGLYPH", loop_play), ("STOPGLYPH", stop), ("CLOSEGLYPH", close)]
+def printer():
+    # A printer's body with a sheet coming out on top.
+    body = {(x, y) for x in range(1, 15) for y in range(7, 12)}
+    body |= {(x, 6) for x in range(2, 14)}
+    sheet = {(x, y) for x in (4, 11) for y in range(1, 7)} | {(x, 1) for x in range(4, 12)}
+    tray = {(x, 12) for x in range(3, 13)} | {(x, 13) for x in range(3, 13)}
+    return (body | sheet | tray) - {(x, 9) for x in range(4, 12)}
+
+
+def printer_setup():
+    # The printer, smaller, with a gear's cross beside it.
+    p = {(x, y) for x in range(1, 10) for y in range(8, 13)} | {(x, y) for x in (3, 7) for y in range(4, 8)}
+    p |= {(x, 4) for x in range(3, 8)}
+    p |= {(x, y) for x in range(11, 14) for y in range(2, 9) if x == 12 or y == 5}
+    p |= {(x, y) for x in (10, 14) for y in (3, 7)}
+    return p
+
+
+GLYPHS = [("PLAYGLYPH", play), ("LOOPPLAYGLYPH", loop_play), ("STOPGLYPH", stop), ("CLOSEGLYPH", close),
+          ("PRINTGLYPH", printer), ("PRINTERSETUPGLYPH", printer_setup)]
 
 
 def bmp_file(points):

@@ -7,16 +7,20 @@ pkgs=(cmake g++ make ninja-build pkg-config
       wine wine32 wine64 xvfb xauth
       libjpeg62-turbo-dev libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
       dpkg-dev python3
-      libpng-dev libgif-dev imagemagick ffmpeg)  # tests only: libpng and giflib as PNG and GIF
-      # oracles, imagemagick as BMP
-      # encoder/decoder (and the demo photos' crop), ffmpeg's ffprobe as independent AVI reader
+      libpng-dev libgif-dev imagemagick ffmpeg cups printer-driver-cups-pdf poppler-utils)
+      # tests only: libpng and giflib as PNG and GIF oracles, imagemagick as BMP
+      # encoder/decoder (and the demo photos' crop), ffmpeg's ffprobe as independent AVI
+      # reader, a print spooler with a PDF printer (libcups2:i386 lets the 32-bit Wine reach
+      # it) and poppler's reader of its PDFs
 
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 # wine32 is an i386 package; its status query needs the arch suffix.
-dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' || missing+=(wine32:i386)
+for p in wine32:i386 libcups2:i386; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
 
 src=/etc/apt/sources.list.d/glimmerant-src.sources
 need_update=0

@@ -29,8 +29,13 @@ rm -f "$xdisplay"
 wineserver -p
 # Start Wine's service processes now, detached from the output that ctest waits on.
 wine wineboot -u </dev/null >/dev/null 2>&1
+# The print tests' PDF printer, in a spooler of the tree's own that Wine reaches through
+# CUPS_SERVER.
+spool_env=$(bash scripts/print-spooler.sh start build/win32/print-spool) || status=1
+[ -n "${spool_env:-}" ] && export "$spool_env"
 run_ctest win32
 wineserver -k || true
+bash scripts/print-spooler.sh stop build/win32/print-spool || true
 kill "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
 

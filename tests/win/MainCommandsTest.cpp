@@ -362,7 +362,7 @@ TEST_F(MainCommands, EnablingFollowsTheImageWindows) {
   Main->UpdateMenus();
   EXPECT_EQ(twoWindowCommands(), std::vector<bool>(5, true));
   EXPECT_FALSE(Main->AccommodateImagesAction->Enabled());  // not part of the program yet
-  EXPECT_FALSE(Main->ActionScan->Enabled());
+  EXPECT_TRUE(Main->ActionScan->Enabled());  // scanning needs no image window
 }
 
 // The colour conversions of the Image menu: each one undo step under its item's caption,

@@ -211,4 +211,37 @@ HWND FindWindowOf(DWORD Process, const std::function<bool(HWND)>& Match) {
   for (HWND w : WindowsOf(Process))
     if (Match(w)) return w;
   return nullptr;
+namespace {
+
+BOOL CALLBACK FindOwnDialog(HWND Window, LPARAM Found) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(Window, &process);
+  char name[16] = {};
+  GetClassNameA(Window, name, sizeof name);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(Window) || std::string(name) != "#32770") return TRUE;
+  *reinterpret_cast<HWND*>(Found) = Window;
+  return FALSE;
+}
+
+}  // namespace
+
+TSystemDialogDriver::TSystemDialogDriver(bool Accept) : accept_(Accept), thread_([this] { Run(); }) {}
+
+TSystemDialogDriver::~TSystemDialogDriver() { Finish(); }
+
+bool TSystemDialogDriver::Finish() {
+  if (thread_.joinable()) thread_.join();
+  return found_;
+}
+
+void TSystemDialogDriver::Run() {
+  HWND dialog = nullptr;
+  for (int i = 0; i < 100 && !dialog; ++i) {
+    Sleep(50);
+    EnumWindows(FindOwnDialog, reinterpret_cast<LPARAM>(&dialog));
+  }
+  if (!dialog) return;
+  found_ = true;
+  Sleep(300);  // let the dialog fill in its lists
+  PostMessageA(dialog, WM_COMMAND, accept_ ? IDOK : IDCANCEL, 0);
 }

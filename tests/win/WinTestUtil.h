@@ -3,11 +3,13 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,24 @@ private:
   using TKnown = std::pair<TForm*, HWND>;
   std::vector<TKnown> known_;
   UINT_PTR timer_ = 0;
+};
+
+// A system dialog (print, source selection) is modal inside the call that shows it: another
+// thread finds it (the first visible dialog of this process) and presses OK or Cancel.
+class TSystemDialogDriver {
+public:
+  explicit TSystemDialogDriver(bool Accept);
+  ~TSystemDialogDriver();
+  TSystemDialogDriver(const TSystemDialogDriver&) = delete;
+  TSystemDialogDriver& operator=(const TSystemDialogDriver&) = delete;
+  // Waits for the driver; whether a dialog came up.
+  bool Finish();
+
+private:
+  void Run();
+  bool accept_;
+  std::atomic<bool> found_{false};
+  std::thread thread_;
 };
 
 // Runs Call once, Milliseconds from now, from the message loop that is running then.

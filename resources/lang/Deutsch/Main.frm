@@ -63,7 +63,7 @@ object MainForm: TMainForm
     object ActionScan: TAction
       Caption = "Bild einlesen..."
       Hint = "Bild einlesen"
-      Enabled = False
+      OnExecute = ScanButtonClick
     end
     object AccommodateImagesAction: TAction
       Caption = "Bilder ausrichten..."
@@ -208,11 +208,21 @@ object MainForm: TMainForm
       object AcquireImageItem: TMenuItem
         Action = ActionScan
       end
+      object FileSelectTWAINsourceItem: TMenuItem
+        Caption = "&TWAIN-Quelle wählen..."
+        OnClick = FileSelectTWAINsourceItemClick
+      end
       object ReloadImageItem: TMenuItem
         Caption = "Bild neu &laden"
         ShortCut = "F5"
         Enabled = False
         OnClick = ReloadImageClick
+      end
+      object FilePrintItem: TMenuItem
+        Caption = "&Drucken..."
+        ShortCut = "Ctrl+P"
+        Enabled = False
+        OnClick = FilePrintItemClick
       end
       object N1: TMenuItem
         Caption = "-"

@@ -404,6 +404,21 @@ void TMDIChild::PasteImage() {
   TakeNewImage(false, 1);  // closing asks to save it
 }
 
+void TMDIChild::AcquireImage(HGLOBAL DIB, const std::string& GrayDescription) {
+  const TGlobalHandle owned(DIB);
+  try {
+    LoadFromDIBHandle(Image, DIB);
+  } catch (...) {
+    CloseAndRelease();
+    throw;
+  }
+  if (Image.Allocated() && Image.IsGrayScale() && Image.PixelFormat() != pf8bit) {
+    StoreUndo(GrayDescription);
+    ConvertToGrayscale(Image);
+  }
+  TakeNewImage(false, 1);  // closing asks to save it
+}
+
 void TMDIChild::SaveImageAs() {
   SaveDialog->InitialDir = MainForm ? MainForm->ImagePath : std::string();
   std::string filter = BitmapLoaders().GetSaveFilter();

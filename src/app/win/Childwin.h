@@ -63,6 +63,10 @@ public:
   void LoadImageFile();
   // The clipboard's image; a modified image without a file.
   void PasteImage();
+  // A scanned packed DIB, whose block this window owns and frees in every case; a grey
+  // image becomes 8-bit grey (an undo step described by GrayDescription). An image that
+  // cannot be read closes the window.
+  void AcquireImage(HGLOBAL DIB, const std::string& GrayDescription);
   void SaveImageAs();
   void SaveImage();
   void StoreUndo(const std::string& Description);

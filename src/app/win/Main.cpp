@@ -30,7 +30,9 @@
 #include "win/LanguageSelector.h"
 #include "win/MJPEGCompressor.h"
 #include "win/PanelFrame.h"
+#include "win/PrintWin.h"
 #include "win/RunAnim.h"
+#include "win/TWAIN.h"
 #include "win/ValueEditsWin.h"
 #include "win/WMFLoader.h"
 
@@ -185,6 +187,10 @@ TMainForm::TMainForm() {
   Bind("ActionSaveAnimation", ActionSaveAnimation);
   Bind("ActionLoadImage", ActionLoadImage);
   Bind("ActionScan", ActionScan);
+  Bind("FilePrintItem", FilePrintItem);
+  Bind("FilePrintItemClick", &TMainForm::FilePrintItemClick);
+  Bind("ScanButtonClick", &TMainForm::ScanButtonClick);
+  Bind("FileSelectTWAINsourceItemClick", &TMainForm::FileSelectTWAINsourceItemClick);
   Bind("AccommodateImagesAction", AccommodateImagesAction);
   Bind("AutoAccommodateAction", AutoAccommodateAction);
   Bind("PointSetModeAction", PointSetModeAction);
@@ -477,8 +483,9 @@ void TMainForm::UpdateMenus() {
   Switchimages1->SetEnabled(two);
   SaveFrames1->SetEnabled(two);
   for (TAction* action : {RunAction, TestAction, TriangleModeAction}) action->SetEnabled(two);
-  // The scanner and the two alignment windows are not part of the program yet.
-  for (TAction* action : {ActionScan, AccommodateImagesAction, AutoAccommodateAction}) action->SetEnabled(false);
+  FilePrintItem->SetEnabled(any);
+  // The two alignment windows are not part of the program yet.
+  for (TAction* action : {AccommodateImagesAction, AutoAccommodateAction}) action->SetEnabled(false);
   if (active)
     active->UpdateColorMenus();
   else {
@@ -849,5 +856,31 @@ void TMainForm::ReloadImageClick(TComponent&) {
     child->StoreUndo(ReloadImageItem->Caption());
     child->LoadImageFile();
   }
+  UpdateMenus();
+}
+
+void TMainForm::FilePrintItemClick(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) PrintImage(child->Image);
+}
+
+void TMainForm::ScanButtonClick(TComponent&) {
+  struct TEnableAgain {
+    TMainForm& Form;
+    ~TEnableAgain() { EnableWindow(Form.Handle(), TRUE); }
+  } enable{*this};
+  EnableWindow(Handle(), FALSE);
+  AcquireTwainImages(Handle(), [this](HGLOBAL DIB) { ImageAcquired(DIB); });
+  UpdateMenus();
+}
+
+void TMainForm::FileSelectTWAINsourceItemClick(TComponent&) { SelectTwainSource(Handle()); }
+
+void TMainForm::ImageAcquired(HGLOBAL DIB) {
+  TGlobalHandle owned(DIB);
+  const int32_t role = NextRole();
+  if (role == 0) return;
+  TMDIChild& child = CreateChild("noname" + std::to_string(ImageWindowCount + 1));
+  child.ImageNumber = role;
+  child.AcquireImage(owned.Release(), WithoutFirstAmpersand(GrayscaleItem->Caption()));
   UpdateMenus();
 }

@@ -63,7 +63,7 @@ object MainForm: TMainForm
     object ActionScan: TAction
       Caption = "Acquire image..."
       Hint = "Acquire image"
-      Enabled = False
+      OnExecute = ScanButtonClick
     end
     object AccommodateImagesAction: TAction
       Caption = "Accommodate images..."
@@ -208,11 +208,21 @@ object MainForm: TMainForm
       object AcquireImageItem: TMenuItem
         Action = ActionScan
       end
+      object FileSelectTWAINsourceItem: TMenuItem
+        Caption = "Select &TWAIN source..."
+        OnClick = FileSelectTWAINsourceItemClick
+      end
       object ReloadImageItem: TMenuItem
         Caption = "&Reload image"
         ShortCut = "F5"
         Enabled = False
         OnClick = ReloadImageClick
+      end
+      object FilePrintItem: TMenuItem
+        Caption = "&Print..."
+        ShortCut = "Ctrl+P"
+        Enabled = False
+        OnClick = FilePrintItemClick
       end
       object N1: TMenuItem
         Caption = "-"

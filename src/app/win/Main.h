@@ -38,6 +38,7 @@ public:
   TMenuItem* Color24Item = nullptr;
   TMenuItem* ReloadImageItem = nullptr;
   TMenuItem* Deletepoint1 = nullptr;
+  TMenuItem* FilePrintItem = nullptr;
 
   // Modes, points, animation and project commands.
   TToolBar* ToolBar = nullptr;
@@ -190,6 +191,14 @@ public:
   void Deletepoint1Click(TComponent& Sender);
   void Paste1Click(TComponent& Sender);
   void ReloadImageClick(TComponent& Sender);
+
+  // Printing and scanning.
+  void FilePrintItemClick(TComponent& Sender);
+  void ScanButtonClick(TComponent& Sender);
+  void FileSelectTWAINsourceItemClick(TComponent& Sender);
+  // Each scanned image in a new window by the role rule, named "noname" and a number; the
+  // window owns the DIB's memory, which is freed also when no window opens.
+  void ImageAcquired(HGLOBAL DIB);
 
 private:
   // Point or zoom mode; leaving the triangle view redraws the markers.
