@@ -414,7 +414,7 @@ void TMDIChild::AcquireImage(HGLOBAL DIB, const std::string& GrayDescription) {
   }
   if (Image.Allocated() && Image.IsGrayScale() && Image.PixelFormat() != pf8bit) {
     StoreUndo(GrayDescription);
-    ConvertToGrayscale(Image);
+    ::ConvertToGrayscale(Image);
   }
   TakeNewImage(false, 1);  // closing asks to save it
 }
