@@ -211,6 +211,8 @@ HWND FindWindowOf(DWORD Process, const std::function<bool(HWND)>& Match) {
   for (HWND w : WindowsOf(Process))
     if (Match(w)) return w;
   return nullptr;
+}
+
 namespace {
 
 BOOL CALLBACK FindOwnDialog(HWND Window, LPARAM Found) {
