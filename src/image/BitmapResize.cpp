@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BitmapConversion.h"
+#include "BitmapMemory.h"
 #include "FloatMap.h"
 #include "FloatMapUtils.h"
 #include "PixelMath.h"
@@ -342,6 +343,8 @@ void ResizePlanes(TLinearBitmap& Source, int32_t NewWidth, int32_t NewHeight, TL
       NewWidth = Dest->Width();
       NewHeight = Dest->Height();
     }
+    // The result first: a size that cannot be held fails before any work.
+    TLinearBitmap merged(NewWidth, NewHeight, pf24bit);
     TLinearBitmap planes[3], resized[3];
     SplitRGBPlanes(Source, planes[0], planes[1], planes[2]);
     for (int k = 0; k < 3; ++k) {
@@ -349,7 +352,6 @@ void ResizePlanes(TLinearBitmap& Source, int32_t NewWidth, int32_t NewHeight, TL
       PlaneResizer(planes[k], resized[k]);
       planes[k].Deallocate();
     }
-    TLinearBitmap merged;
     MergeRGBPlanes(resized[0], resized[1], resized[2], merged);
     (inPlace ? Source : *Dest).TakeOver(merged);
     return;
@@ -376,6 +378,15 @@ void WienerResize(TLinearBitmap& Bitmap, int32_t NewWidth, int32_t NewHeight, TL
     target.Deallocate();
     return;
   }
+  // Sizes that cannot be held are refused before any doubling: the result, and the last
+  // float map (8 bytes a sample), in 64 bits.
+  int64_t mapW = Bitmap.Width(), mapH = Bitmap.Height();
+  while (mapW < NewWidth || mapH < NewHeight) {
+    mapW *= 2;
+    mapH *= 2;
+  }
+  if (int64_t{NewWidth} * NewHeight * Bitmap.PixelSize() > MaxImageBytes || mapW * mapH * 8 > MaxImageBytes)
+    RaiseInvalidBitmapSize();
   if (Bitmap.PixelFormat() == pf24bit) {
     TColorPlanes planes;
     ConvertToPlanes(Bitmap, planes, YCbCrMatrix);
