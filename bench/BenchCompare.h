@@ -3,10 +3,12 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct TCompareTimes {
   double Ours, Reference;  // mean seconds per run
@@ -35,4 +37,32 @@ inline TCompareTimes Compare(benchmark::State& State, size_t Bytes, const std::f
   State.counters[std::string(ReferenceName) + "_MB/s"] = mb / ref;
   State.counters["speed_ratio"] = ref / ours;
   return {ours / double(runs), ref / double(runs)};
+}
+
+// As Compare, for image routines: ours and the reference in turn every iteration, and the
+// medians of their times as nanoseconds per output pixel (ours_ns_per_px and
+// <ReferenceName>_ns_per_px) with speed_ratio = reference / ours.
+inline void ComparePerPixel(benchmark::State& State, double OutputPixels, const std::function<void()>& Ours,
+                            const std::function<void()>& Reference, const char* ReferenceName) {
+  using TClock = std::chrono::steady_clock;
+  std::vector<double> ours, ref;
+  for (auto _ : State) {
+    const auto t0 = TClock::now();
+    Ours();
+    const auto t1 = TClock::now();
+    Reference();
+    const auto t2 = TClock::now();
+    ours.push_back(std::chrono::duration<double>(t1 - t0).count());
+    ref.push_back(std::chrono::duration<double>(t2 - t1).count());
+    State.SetIterationTime(ours.back());
+  }
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  if (ours.empty()) return;
+  const double o = median(ours), r = median(ref);
+  State.counters["ours_ns_per_px"] = o * 1e9 / OutputPixels;
+  State.counters[std::string(ReferenceName) + "_ns_per_px"] = r * 1e9 / OutputPixels;
+  State.counters["speed_ratio"] = r / o;
 }
