@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "BitmapConversion.h"
 #include "BitmapMemory.h"
 #include "FloatMap.h"
@@ -208,6 +212,62 @@ void BilinearRows(const TLinearBitmap& S, TLinearBitmap& D, const TBilinearAxis&
   }
 }
 
+#ifdef __SSE2__
+// 24-bit rows in single precision, four lanes (blue, green, red, unused) at a time. Its
+// value is within 1e-4 of the double formula, so it rounds alike unless it lies within
+// 2^-10 of a half; such pixels are computed again by the double formula. When both
+// fractions are multiples of 1/256 every product and sum of either formula is exact, so the
+// two agree to the bit and no check is needed (halving ratios land there).
+void BilinearRows24(const TLinearBitmap& S, TLinearBitmap& D, const TBilinearAxis& ax, const TBilinearAxis& ay) {
+  const int32_t w = D.Width();
+  std::vector<int32_t> i0(static_cast<size_t>(w)), i1(static_cast<size_t>(w));
+  std::vector<float> wx0(static_cast<size_t>(w)), wx1(static_cast<size_t>(w));
+  std::vector<uint8_t> exactX(static_cast<size_t>(w));
+  auto exact = [](double F) { return F * 256 == std::floor(F * 256); };
+  for (int32_t x = 0; x < w; ++x) {
+    exactX[x] = exact(ax.F[x]);
+    i0[x] = ax.I0[x] * 3;
+    i1[x] = ax.I1[x] * 3;
+    wx0[x] = float(1 - ax.F[x]);
+    wx1[x] = float(ax.F[x]);
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 half = _mm_set1_ps(0.5f), eps = _mm_set1_ps(1.0f / 1024), abs = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  // Four bytes from P as four floats (the fourth belongs to the next pixel or is the
+  // bitmap's spare byte).
+  auto load = [&](const uint8_t* P) {
+    int32_t v;
+    std::memcpy(&v, P, 4);
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero));
+  };
+  for (int32_t y = 0; y < D.Height(); ++y) {
+    const double fy = ay.F[y];
+    const __m128 wy0 = _mm_set1_ps(float(1 - fy)), wy1 = _mm_set1_ps(float(fy));
+    const bool exactY = exact(fy);
+    const uint8_t* r0 = S.ScanLine(ay.I0[y]);
+    const uint8_t* r1 = S.ScanLine(ay.I1[y]);
+    uint8_t* o = D.ScanLine(y);
+    for (int32_t x = 0; x < w; ++x, o += 3) {
+      const __m128 l = _mm_set1_ps(wx0[x]), r = _mm_set1_ps(wx1[x]);
+      const __m128 top = _mm_add_ps(_mm_mul_ps(load(r0 + i0[x]), l), _mm_mul_ps(load(r0 + i1[x]), r));
+      const __m128 bottom = _mm_add_ps(_mm_mul_ps(load(r1 + i0[x]), l), _mm_mul_ps(load(r1 + i1[x]), r));
+      const __m128 v = _mm_add_ps(_mm_mul_ps(top, wy0), _mm_mul_ps(bottom, wy1));
+      const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(_mm_cvttps_epi32(v)));
+      const __m128 nearHalf = _mm_cmplt_ps(_mm_and_ps(_mm_sub_ps(frac, half), abs), eps);
+      if (!(exactY && exactX[x]) && (_mm_movemask_ps(nearHalf) & 7)) {
+        const double fx = ax.F[x];
+        for (int c = 0; c < 3; ++c)
+          o[c] = uint8_t(RoundSmall(BilinearMix(fx, fy, r0[i0[x] + c], r0[i1[x] + c], r1[i0[x] + c], r1[i1[x] + c])));
+        continue;
+      }
+      const __m128i n = _mm_cvtps_epi32(v);  // to nearest, halves to even
+      const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(n, n), zero));
+      std::memcpy(o, &packed, 3);
+    }
+  }
+}
+#endif
+
 // The block of each output position of one axis: first and last source index.
 void BlockRanges(int32_t S, int32_t D, std::vector<int32_t>& First, std::vector<int32_t>& Last) {
   const double r = double(S) / D;
@@ -274,7 +334,11 @@ void BilinearResize(const TLinearBitmap& Source, TLinearBitmap& Dest) {
   const TBilinearAxis ax = BilinearAxis(Source.Width(), Dest.Width());
   const TBilinearAxis ay = BilinearAxis(Source.Height(), Dest.Height());
   if (f == pf8bit) BilinearRows<uint8_t, 1>(Source, Dest, ax, ay);
+#ifdef __SSE2__
+  else if (f == pf24bit) BilinearRows24(Source, Dest, ax, ay);
+#else
   else if (f == pf24bit) BilinearRows<uint8_t, 3>(Source, Dest, ax, ay);
+#endif
   else BilinearRows<uint16_t, 1>(Source, Dest, ax, ay);
 }
 
