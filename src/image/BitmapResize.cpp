@@ -284,28 +284,31 @@ void BlockRanges(int32_t S, int32_t D, std::vector<int32_t>& First, std::vector<
   }
 }
 
-void AreaAverage(const TLinearBitmap& S, TLinearBitmap& D, int32_t C) {
-  if (S.PixelSize() != C || D.PixelFormat() != S.PixelFormat() || !S.Allocated() || !D.Allocated())
-    RaiseUnsupportedPixelFormat();
-  std::vector<int32_t> c0, c1, r0, r1;
-  BlockRanges(S.Width(), D.Width(), c0, c1);
-  BlockRanges(S.Height(), D.Height(), r0, r1);
-  const int32_t w = S.Width(), dw = D.Width(), dh = D.Height();
-  std::vector<uint64_t> columns(size_t(w) * C);
+// Column sums over the block's rows, then sums over each block's columns. TSum is
+// uint32_t unless a block has so many rows that its column sums could overflow it.
+template <typename TSum>
+void AreaAverageRows(const TLinearBitmap& S, TLinearBitmap& D, int32_t C, const std::vector<int32_t>& c0,
+                     const std::vector<int32_t>& c1, const std::vector<int32_t>& r0, const std::vector<int32_t>& r1) {
+  const int32_t dw = D.Width(), dh = D.Height();
+  const size_t n = size_t(S.Width()) * C;
+  std::vector<TSum> columns(n);
   for (int32_t k = 0; k < dh; ++k) {
-    // Column sums over the block's rows, then sums over each block's columns.
-    std::fill(columns.begin(), columns.end(), 0);
-    for (int32_t y = r0[k]; y <= r1[k]; ++y) {
+    TSum* col = columns.data();
+    const uint8_t* first = S.ScanLine(r0[k]);
+    for (size_t i = 0; i < n; ++i) col[i] = first[i];
+    for (int32_t y = r0[k] + 1; y <= r1[k]; ++y) {
       const uint8_t* s = S.ScanLine(y);
-      for (size_t i = 0; i < columns.size(); ++i) columns[i] += s[i];
+      for (size_t i = 0; i < n; ++i) col[i] += s[i];
     }
     const int64_t rows = r1[k] - r0[k] + 1;
     uint8_t* o = D.ScanLine(k);
     for (int32_t x = 0; x < dw; ++x, o += C) {
       const double count = double(rows * (c1[x] - c0[x] + 1));
+      const TSum* block = col + size_t(c0[x]) * C;
+      const int32_t width = c1[x] - c0[x] + 1;
       for (int32_t c = 0; c < C; ++c) {
         uint64_t sum = 0;
-        for (int32_t i = c0[x]; i <= c1[x]; ++i) sum += columns[size_t(i) * C + c];
+        for (int32_t i = 0; i < width; ++i) sum += block[size_t(i) * C + c];
         // A correctly rounded quotient is exactly n + 0.5 only when the true one is, so
         // rounding it is the exact integer rule.
         o[c] = uint8_t(RoundSmall(double(sum) / count));
@@ -313,6 +316,18 @@ void AreaAverage(const TLinearBitmap& S, TLinearBitmap& D, int32_t C) {
     }
     ReportProgress(int32_t((int64_t(k) + 1) * 100 / dh));
   }
+}
+
+void AreaAverage(const TLinearBitmap& S, TLinearBitmap& D, int32_t C) {
+  if (S.PixelSize() != C || D.PixelFormat() != S.PixelFormat() || !S.Allocated() || !D.Allocated())
+    RaiseUnsupportedPixelFormat();
+  std::vector<int32_t> c0, c1, r0, r1;
+  BlockRanges(S.Width(), D.Width(), c0, c1);
+  BlockRanges(S.Height(), D.Height(), r0, r1);
+  int64_t tallest = 0;
+  for (size_t k = 0; k < r0.size(); ++k) tallest = std::max<int64_t>(tallest, r1[k] - r0[k] + 1);
+  if (tallest * 255 <= UINT32_MAX) AreaAverageRows<uint32_t>(S, D, C, c0, c1, r0, r1);
+  else AreaAverageRows<uint64_t>(S, D, C, c0, c1, r0, r1);
 }
 
 }  // namespace

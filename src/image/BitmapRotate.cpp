@@ -81,11 +81,12 @@ void TransformBitmap(TLinearBitmap& Source, TLinearBitmap* Dest, TTransform3x3 M
   (Dest ? *Dest : Source).TakeOver(out);
 }
 
-void RotateInto(const TLinearBitmap& Source, TLinearBitmap& Dest, int32_t Factor, double Angle) {
+namespace {
+template <int PS>
+void RotateRows(const TLinearBitmap& Source, TLinearBitmap& Dest, int32_t Factor, double Angle) {
   const int32_t sw = Source.Width(), sh = Source.Height(), dw = Dest.Width(), dh = Dest.Height();
-  if (sw < 1 || dw < 1 || Source.PixelFormat() != Dest.PixelFormat()) return;
   const double s = std::sin(Angle) / Factor, c = std::cos(Angle) / Factor;
-  const size_t ps = size_t(Source.PixelSize());
+  const int32_t ps = PS > 0 ? PS : Source.PixelSize();
   // The products of the two coordinates, per column and per row: the same bits as forming
   // them per pixel.
   std::vector<double> xc(static_cast<size_t>(dw)), xsn(static_cast<size_t>(dw));
@@ -94,6 +95,8 @@ void RotateInto(const TLinearBitmap& Source, TLinearBitmap& Dest, int32_t Factor
     xc[x] = xx * c;
     xsn[x] = xx * s;
   }
+  const uint8_t* bits = Source.Bits();
+  const ptrdiff_t line = Source.BytesPerLine();
   for (int32_t y = 0; y < dh; ++y) {
     const double yy = 2 * (y - dh / 2) + Factor;
     const double ys = yy * s, yc = yy * c;
@@ -101,8 +104,28 @@ void RotateInto(const TLinearBitmap& Source, TLinearBitmap& Dest, int32_t Factor
     for (int32_t x = 0; x < dw; ++x, o += ps) {
       const int32_t u = RoundSmall(xc[x] - ys), v = RoundSmall(xsn[x] + yc);
       const int32_t sx = (u - 1) / 2 + sw / 2, sy = (v - 1) / 2 + sh / 2;
-      if (sx >= 0 && sy >= 0 && sx < sw && sy < sh) std::memcpy(o, Source.PixelAddress(sx, sy), ps);
+      if (unsigned(sx) >= unsigned(sw) || unsigned(sy) >= unsigned(sh)) continue;
+      const uint8_t* p = bits + sy * line + ptrdiff_t{sx} * ps;
+      if constexpr (PS == 3) {
+        o[0] = p[0];
+        o[1] = p[1];
+        o[2] = p[2];
+      } else if constexpr (PS == 1) {
+        o[0] = p[0];
+      } else {
+        std::memcpy(o, p, size_t(ps));
+      }
     }
+  }
+}
+}  // namespace
+
+void RotateInto(const TLinearBitmap& Source, TLinearBitmap& Dest, int32_t Factor, double Angle) {
+  if (Source.Width() < 1 || Dest.Width() < 1 || Source.PixelFormat() != Dest.PixelFormat()) return;
+  switch (Source.PixelSize()) {
+    case 1: return RotateRows<1>(Source, Dest, Factor, Angle);
+    case 3: return RotateRows<3>(Source, Dest, Factor, Angle);
+    default: return RotateRows<0>(Source, Dest, Factor, Angle);
   }
 }
 
