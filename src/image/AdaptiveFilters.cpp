@@ -8,21 +8,29 @@
 #include "BitmapConversion.h"
 #include "BitmapFilters.h"
 #include "BitmapResize.h"
-#include "PixelMath.h"
 #include "Progress.h"
 
 namespace {
+
+// Num / Den to nearest with halves to even, for Num >= 0 and a constant Den > 0.
+inline int32_t RoundedQuotient(int32_t Num, int32_t Den) {
+  const int32_t q = Num / Den, twice = 2 * (Num - q * Den);
+  return q + (twice > Den || (twice == Den && (q & 1)));
+}
 
 // The filter on one 8-bit plane, reading from a copy of its bytes. Per row, each column's
 // sums over the window's rows (plain, weighted by the row offset i and by |i|) give every
 // window sum with 2R + 1 additions. Where all weights are positive the weighted sum splits
 // into those sums: S = Strength * sum - Gy * sum|i| s - Gx * sum|j| s, exactly.
-void FilterPlane(TLinearBitmap& Plane, int32_t Strength, int32_t R) {
+// R is a constant so that the divisions by D become multiplications; TAcc holds the
+// weighted sums (32 bits up to the dialog's largest strength, else 64).
+template <int32_t R, typename TAcc>
+void FilterPlaneT(TLinearBitmap& Plane, int32_t Strength) {
   const int32_t w = Plane.Width(), h = Plane.Height();
   if (w < 2 * R + 1 || h < 2 * R + 1) return;
-  const int32_t divisor = R * (R + 1) * (2 * R + 1) / 2;
-  const int32_t n = 2 * R + 1;
-  const int64_t area = int64_t{n} * n, offsets = int64_t{n} * R * (R + 1);  // n * sum |k|
+  constexpr int32_t divisor = R * (R + 1) * (2 * R + 1) / 2;
+  constexpr int32_t n = 2 * R + 1;
+  constexpr TAcc area = TAcc{n} * n, offsets = TAcc{n} * R * (R + 1);  // n * sum |k|
   const std::vector<uint8_t> copy(Plane.Bits(), Plane.Bits() + Plane.Size());
   std::vector<int32_t> plain(static_cast<size_t>(w)), byRow(static_cast<size_t>(w)), byAbsRow(static_cast<size_t>(w));
   for (int32_t y = R; y < h - R; ++y) {
@@ -49,28 +57,39 @@ void FilterPlane(TLinearBitmap& Plane, int32_t Strength, int32_t R) {
         sy += byRow[x + j];
         absI += byAbsRow[x + j];
       }
-      const int64_t gx = DivRoundHalfEven(std::abs(sx), divisor), gy = DivRoundHalfEven(std::abs(sy), divisor);
-      int64_t total, weights;
-      if (int64_t{Strength} - R * gy - R * gx > 0) {
-        total = int64_t{Strength} * sum - gy * absI - gx * absJ;
-        weights = int64_t{Strength} * area - (gy + gx) * offsets;
+      const TAcc gx = TAcc(RoundedQuotient(std::abs(sx), divisor)), gy = TAcc(RoundedQuotient(std::abs(sy), divisor));
+      TAcc total, weights;
+      if (TAcc{Strength} - R * gy - R * gx > 0) {
+        total = TAcc{Strength} * sum - gy * absI - gx * absJ;
+        weights = TAcc(TAcc{Strength} * area - (gy + gx) * offsets);
       } else {
         total = weights = 0;
+        // In each row the positive weights are those with |j| gx < across: a run |j| <= J.
         for (int32_t i = -R; i <= R; ++i) {
+          const TAcc across = TAcc{Strength} - TAcc(std::abs(i)) * gy;
+          if (across <= 0) continue;
+          const int32_t reach = gx > 0 ? int32_t(std::min<TAcc>(R, (across - 1) / gx)) : R;
           const uint8_t* s = &copy[size_t(y + i) * w + x];
-          const int64_t across = int64_t{Strength} - int64_t{std::abs(i)} * gy;
-          for (int32_t j = -R; j <= R; ++j) {
-            const int64_t weight = across - int64_t{std::abs(j)} * gx;
-            if (weight > 0) {
-              total += weight * s[j];
-              weights += weight;
-            }
+          for (int32_t j = -reach; j <= reach; ++j) {
+            const TAcc weight = across - TAcc(j < 0 ? -j : j) * gx;
+            total += weight * s[j];
+            weights += weight;
           }
         }
       }
       if (weights > 0) out[x] = uint8_t(total / weights);
     }
     ReportProgress(int32_t(int64_t(y) * 100 / h));
+  }
+}
+
+void FilterPlane(TLinearBitmap& Plane, int32_t Strength, int32_t R) {
+  if (Strength < 1) return;  // no weight is positive: every pixel keeps its value
+  const bool narrow = int64_t{Strength} * 255 * 49 <= INT32_MAX;
+  switch (R) {
+    case 1: return narrow ? FilterPlaneT<1, int32_t>(Plane, Strength) : FilterPlaneT<1, int64_t>(Plane, Strength);
+    case 2: return narrow ? FilterPlaneT<2, int32_t>(Plane, Strength) : FilterPlaneT<2, int64_t>(Plane, Strength);
+    default: return narrow ? FilterPlaneT<3, int32_t>(Plane, Strength) : FilterPlaneT<3, int64_t>(Plane, Strength);
   }
 }
 

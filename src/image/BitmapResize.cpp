@@ -44,14 +44,7 @@ void IntoOrInPlace(TLinearBitmap& Source, TLinearBitmap* Dest, TBody Body) {
 
 template <int PS>
 void HalveRows(const TLinearBitmap& S, TLinearBitmap& D) {
-  const int32_t w = D.Width();
-  for (int32_t y = 0; y < D.Height(); ++y) {
-    const uint8_t* a = S.ScanLine(2 * y);
-    const uint8_t* b = S.ScanLine(2 * y + 1);
-    uint8_t* o = D.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x, a += 2 * PS, b += 2 * PS, o += PS)
-      for (int c = 0; c < PS; ++c) o[c] = uint8_t((a[c] + a[c + PS] + b[c] + b[c + PS] + 2) >> 2);
-  }
+  for (int32_t y = 0; y < D.Height(); ++y) HalveRowPair<PS>(S.ScanLine(2 * y), S.ScanLine(2 * y + 1), D.ScanLine(y), D.Width());
 }
 
 void HalveInto(const TLinearBitmap& S, TLinearBitmap& D) {

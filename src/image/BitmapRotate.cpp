@@ -6,7 +6,6 @@
 #include <numbers>
 #include <vector>
 
-#include "BitmapResize.h"
 #include "PixelMath.h"
 #include "ResStrings.h"
 #include "Rounding.h"
@@ -82,40 +81,77 @@ void TransformBitmap(TLinearBitmap& Source, TLinearBitmap* Dest, TTransform3x3 M
 }
 
 namespace {
+// The nearest-pixel rotation of RotateInto, one destination row at a time, for a
+// destination of DestWidth x DestHeight.
 template <int PS>
-void RotateRows(const TLinearBitmap& Source, TLinearBitmap& Dest, int32_t Factor, double Angle) {
-  const int32_t sw = Source.Width(), sh = Source.Height(), dw = Dest.Width(), dh = Dest.Height();
-  const double s = std::sin(Angle) / Factor, c = std::cos(Angle) / Factor;
-  const int32_t ps = PS > 0 ? PS : Source.PixelSize();
-  // The products of the two coordinates, per column and per row: the same bits as forming
-  // them per pixel.
-  std::vector<double> xc(static_cast<size_t>(dw)), xsn(static_cast<size_t>(dw));
-  for (int32_t x = 0; x < dw; ++x) {
-    const double xx = 2 * (x - dw / 2) + Factor;
-    xc[x] = xx * c;
-    xsn[x] = xx * s;
+class TRotator {
+public:
+  TRotator(const TLinearBitmap& Source, int32_t DestWidth, int32_t DestHeight, int32_t Factor, double Angle)
+      : source_(Source), dw_(DestWidth), dh_(DestHeight), factor_(Factor), s_(std::sin(Angle) / Factor),
+        c_(std::cos(Angle) / Factor), xc_(static_cast<size_t>(DestWidth)), xs_(static_cast<size_t>(DestWidth)) {
+    // The products of the two coordinates, per column and per row: the same bits as
+    // forming them per pixel.
+    for (int32_t x = 0; x < dw_; ++x) {
+      const double xx = 2 * (x - dw_ / 2) + factor_;
+      xc_[x] = xx * c_;
+      xs_[x] = xx * s_;
+    }
   }
-  const uint8_t* bits = Source.Bits();
-  const ptrdiff_t line = Source.BytesPerLine();
-  for (int32_t y = 0; y < dh; ++y) {
-    const double yy = 2 * (y - dh / 2) + Factor;
-    const double ys = yy * s, yc = yy * c;
-    uint8_t* o = Dest.ScanLine(y);
-    for (int32_t x = 0; x < dw; ++x, o += ps) {
-      const int32_t u = RoundSmall(xc[x] - ys), v = RoundSmall(xsn[x] + yc);
+
+  // Copies into Row the source pixels of destination row Y; the others keep their bytes.
+  void Row(int32_t Y, uint8_t* Row) const {
+    const int32_t sw = source_.Width(), sh = source_.Height();
+    const int32_t ps = PS > 0 ? PS : source_.PixelSize();
+    const uint8_t* bits = source_.Bits();
+    const ptrdiff_t line = source_.BytesPerLine();
+    const double yy = 2 * (Y - dh_ / 2) + factor_;
+    const double ys = yy * s_, yc = yy * c_;
+    for (int32_t x = 0; x < dw_; ++x, Row += ps) {
+      const int32_t u = RoundSmall(xc_[x] - ys), v = RoundSmall(xs_[x] + yc);
       const int32_t sx = (u - 1) / 2 + sw / 2, sy = (v - 1) / 2 + sh / 2;
       if (unsigned(sx) >= unsigned(sw) || unsigned(sy) >= unsigned(sh)) continue;
       const uint8_t* p = bits + sy * line + ptrdiff_t{sx} * ps;
       if constexpr (PS == 3) {
-        o[0] = p[0];
-        o[1] = p[1];
-        o[2] = p[2];
+        Row[0] = p[0];
+        Row[1] = p[1];
+        Row[2] = p[2];
       } else if constexpr (PS == 1) {
-        o[0] = p[0];
+        Row[0] = p[0];
       } else {
-        std::memcpy(o, p, size_t(ps));
+        std::memcpy(Row, p, size_t(ps));
       }
     }
+  }
+
+private:
+  const TLinearBitmap& source_;
+  int32_t dw_, dh_, factor_;
+  double s_, c_;
+  std::vector<double> xc_, xs_;
+};
+
+template <int PS>
+void RotateRows(const TLinearBitmap& Source, TLinearBitmap& Dest, int32_t Factor, double Angle) {
+  const TRotator<PS> rotator(Source, Dest.Width(), Dest.Height(), Factor, Angle);
+  for (int32_t y = 0; y < Dest.Height(); ++y) rotator.Row(y, Dest.ScanLine(y));
+}
+
+// RotateInto at factor 2 into a work image of WorkWidth x WorkHeight filled with Background,
+// then HalveSize, two work rows at a time: the same pixels without the work image.
+template <int PS>
+void RotateAndHalve(const TLinearBitmap& Source, TLinearBitmap& Dest, int32_t WorkWidth, int32_t WorkHeight,
+                    double Angle, uint32_t Background) {
+  const TRotator<PS> rotator(Source, WorkWidth, WorkHeight, 2, Angle);
+  TLinearBitmap fill(WorkWidth, 1, Source.PixelFormat());
+  fill.FillColor(Background);
+  const size_t line = size_t(fill.BytesPerLine());
+  std::vector<uint8_t> rows(2 * line);
+  for (int32_t y = 0; y < Dest.Height(); ++y) {
+    for (int32_t k = 0; k < 2; ++k) {
+      std::memcpy(&rows[k * line], fill.Bits(), line);
+      rotator.Row(2 * y + k, &rows[k * line]);
+    }
+    HalveRowPair<PS>(&rows[0], &rows[line], Dest.ScanLine(y), Dest.Width());
   }
 }
 }  // namespace
@@ -149,13 +185,22 @@ void RotateBitmap(TLinearBitmap& Bitmap, uint32_t Background, double Angle) {
       maxX = std::max(maxX, std::abs(RoundToInt(((x - cx) * c - (y - cy) * s) * factor * 2)));
       maxY = std::max(maxY, std::abs(RoundToInt(((x - cx) * s + (y - cy) * c) * factor * 2)));
     }
-  TLinearBitmap work(maxX, maxY, Bitmap.PixelFormat());
-  work.FillColor(Background);
-  RotateInto(Bitmap, work, factor, Angle);
+  if (maxX < 1 || maxY < 1) RaiseInvalidBitmapSize();
   if (factor == 2) {
-    if (Bitmap.PixelFormat() == pf8bit) std::memcpy(work.Palette(), Bitmap.Palette(), PaletteSize);
-    HalveSize(work, &Bitmap);
+    // Twice the size, then 2 x 2 averages (HalveSize), row pair by row pair.
+    if (Bitmap.PixelFormat() != pf8bit && Bitmap.PixelFormat() != pf24bit) RaiseUnsupportedPixelFormat();
+    TLinearBitmap result(maxX / 2, maxY / 2, Bitmap.PixelFormat());
+    if (Bitmap.PixelFormat() == pf8bit) {
+      std::memcpy(result.Palette(), Bitmap.Palette(), PaletteSize);
+      RotateAndHalve<1>(Bitmap, result, maxX, maxY, Angle, Background);
+    } else {
+      RotateAndHalve<3>(Bitmap, result, maxX, maxY, Angle, Background);
+    }
+    Bitmap.TakeOver(result);
   } else {
+    TLinearBitmap work(maxX, maxY, Bitmap.PixelFormat());
+    work.FillColor(Background);
+    RotateInto(Bitmap, work, factor, Angle);
     // The image keeps its own palette.
     TLinearBitmap resized(work.Width(), work.Height(), Bitmap.PixelFormat());
     std::memcpy(resized.Bits(), work.Bits(), size_t(work.Size()));

@@ -32,3 +32,11 @@ inline uint8_t ClampByte(int64_t V) { return static_cast<uint8_t>(V < 0 ? 0 : V 
 inline double BilinearMix(double Fx, double Fy, double A, double B, double C, double D) {
   return (1 - Fx) * (1 - Fy) * A + Fx * (1 - Fy) * B + (1 - Fx) * Fy * C + Fx * Fy * D;
 }
+
+// One output row of the 2 x 2 halving: W pixels of PS bytes from rows A and B (2W pixels),
+// (a + b + c + d + 2) shr 2 per byte position.
+template <int PS>
+inline void HalveRowPair(const uint8_t* A, const uint8_t* B, uint8_t* Out, int32_t W) {
+  for (int32_t x = 0; x < W; ++x, A += 2 * PS, B += 2 * PS, Out += PS)
+    for (int c = 0; c < PS; ++c) Out[c] = uint8_t((A[c] + A[c + PS] + B[c] + B[c + PS] + 2) >> 2);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BitmapResize.h"
 #include "BitmapRotate.h"
 #include "ImageTestUtil.h"
 #include "ResampleOracle.h"
@@ -129,6 +130,32 @@ TEST(Rotate, AnyAngleGrowsTheImageAndFillsTheCorners) {
         EXPECT_TRUE(SameImage(thin, thinBefore));
       }
     }
+}
+
+TEST(Rotate, SmoothRotationIsTheHalvedDoubleSizeRotation) {
+  // The work image at twice the size, rotated by nearest pixel and halved, as the rotation
+  // is defined; the routine itself never holds that image.
+  for (TPixelFormat f : {pf8bit, pf24bit})
+    for (double angle : {0.3, 2.0, 4.4, -0.7})
+      for (auto [w, h] : {std::pair{31, 20}, {20, 31}, {3, 2}}) {
+        const TLinearBitmap source = Noise(w, h, f, uint32_t(w + angle * 10));
+        TLinearBitmap b(source);
+        RotateBitmap(b, RGBColor(9, 80, 200), angle);
+        double a = std::fmod(angle, 2 * Pi);
+        if (a < 0) a += 2 * Pi;
+        const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+        int32_t mx = 0, my = 0;
+        for (int32_t x : {0, w - 1})
+          for (int32_t y : {0, h - 1}) {
+            mx = std::max(mx, std::abs(int32_t(std::nearbyint(((x - cx) * std::cos(a) - (y - cy) * std::sin(a)) * 4))));
+            my = std::max(my, std::abs(int32_t(std::nearbyint(((x - cx) * std::sin(a) + (y - cy) * std::cos(a)) * 4))));
+          }
+        TLinearBitmap work(mx, my, f);
+        work.FillColor(RGBColor(9, 80, 200));
+        RotateInto(source, work, 2, a);
+        HalveSize(work);
+        EXPECT_TRUE(SameImage(b, work)) << angle << " " << w << "x" << h;
+      }
 }
 
 TEST(Transform, MatchesTheReferenceAndReportsItsOffset) {
