@@ -217,8 +217,10 @@ void BilinearRows24(const TLinearBitmap& S, TLinearBitmap& D, const TBilinearAxi
   std::vector<float> wx0(static_cast<size_t>(w)), wx1(static_cast<size_t>(w));
   std::vector<uint8_t> exactX(static_cast<size_t>(w));
   auto exact = [](double F) { return F * 256 == std::floor(F * 256); };
+  bool allExactX = true;
   for (int32_t x = 0; x < w; ++x) {
     exactX[x] = exact(ax.F[x]);
+    allExactX = allExactX && exactX[x];
     i0[x] = ax.I0[x] * 3;
     i1[x] = ax.I1[x] * 3;
     wx0[x] = float(1 - ax.F[x]);
@@ -233,29 +235,62 @@ void BilinearRows24(const TLinearBitmap& S, TLinearBitmap& D, const TBilinearAxi
     std::memcpy(&v, P, 4);
     return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero));
   };
+  // Across first: each source row that an output row needs is interpolated across once,
+  // and kept while the next output rows still read it (enlarging reads each twice or more).
+  const size_t n = size_t(w) * 3;
+  std::vector<float> across[2] = {std::vector<float>(n + 1), std::vector<float>(n + 1)};
+  int32_t held[2] = {-1, -1};
+  auto row = [&](int32_t Y, int32_t Keep) -> const float* {
+    for (int k = 0; k < 2; ++k)
+      if (held[k] == Y) return across[k].data();
+    const int k = held[0] == Keep ? 1 : 0;
+    const uint8_t* r = S.ScanLine(Y);
+    float* h = across[k].data();
+    for (int32_t x = 0; x < w; ++x)  // four floats stored, the fourth overwritten next
+      _mm_storeu_ps(h + 3 * x, _mm_add_ps(_mm_mul_ps(load(r + i0[x]), _mm_set1_ps(wx0[x])),
+                                          _mm_mul_ps(load(r + i1[x]), _mm_set1_ps(wx1[x]))));
+    held[k] = Y;
+    return h;
+  };
   for (int32_t y = 0; y < D.Height(); ++y) {
     const double fy = ay.F[y];
     const __m128 wy0 = _mm_set1_ps(float(1 - fy)), wy1 = _mm_set1_ps(float(fy));
     const bool exactY = exact(fy);
+    const bool exactRow = exactY && allExactX;  // every float result is the exact one
     const uint8_t* r0 = S.ScanLine(ay.I0[y]);
     const uint8_t* r1 = S.ScanLine(ay.I1[y]);
+    const float* top = row(ay.I0[y], ay.I1[y]);
+    const float* bottom = row(ay.I1[y], ay.I0[y]);
     uint8_t* o = D.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x, o += 3) {
-      const __m128 l = _mm_set1_ps(wx0[x]), r = _mm_set1_ps(wx1[x]);
-      const __m128 top = _mm_add_ps(_mm_mul_ps(load(r0 + i0[x]), l), _mm_mul_ps(load(r0 + i1[x]), r));
-      const __m128 bottom = _mm_add_ps(_mm_mul_ps(load(r1 + i0[x]), l), _mm_mul_ps(load(r1 + i1[x]), r));
-      const __m128 v = _mm_add_ps(_mm_mul_ps(top, wy0), _mm_mul_ps(bottom, wy1));
-      const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(_mm_cvttps_epi32(v)));
-      const __m128 nearHalf = _mm_cmplt_ps(_mm_and_ps(_mm_sub_ps(frac, half), abs), eps);
-      if (!(exactY && exactX[x]) && (_mm_movemask_ps(nearHalf) & 7)) {
-        const double fx = ax.F[x];
-        for (int c = 0; c < 3; ++c)
-          o[c] = uint8_t(RoundSmall(BilinearMix(fx, fy, r0[i0[x] + c], r0[i1[x] + c], r1[i0[x] + c], r1[i1[x] + c])));
-        continue;
+    // The value of output byte K by the double formula.
+    auto exactByte = [&](size_t K) {
+      const int32_t x = int32_t(K / 3), c = int32_t(K % 3);
+      if (exactY && exactX[x]) return uint8_t(RoundSmall(double(top[K]) * (1 - fy) + double(bottom[K]) * fy));
+      return uint8_t(RoundSmall(BilinearMix(ax.F[x], fy, r0[i0[x] + c], r0[i1[x] + c], r1[i0[x] + c], r1[i1[x] + c])));
+    };
+    size_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+      __m128i q[4];
+      int nearMask = 0;
+      for (int g = 0; g < 4; ++g) {
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(top + k + 4 * g), wy0), _mm_mul_ps(_mm_loadu_ps(bottom + k + 4 * g), wy1));
+        if (!exactRow) {
+          const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(_mm_cvttps_epi32(v)));
+          nearMask |= _mm_movemask_ps(_mm_cmplt_ps(_mm_and_ps(_mm_sub_ps(frac, half), abs), eps)) << (4 * g);
+        }
+        q[g] = _mm_cvtps_epi32(v);  // to nearest, halves to even
       }
-      const __m128i n = _mm_cvtps_epi32(v);  // to nearest, halves to even
-      const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(n, n), zero));
-      std::memcpy(o, &packed, 3);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k),
+                       _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3])));
+      for (; nearMask; nearMask &= nearMask - 1) {
+        const size_t e = k + size_t(__builtin_ctz(unsigned(nearMask)));
+        o[e] = exactByte(e);
+      }
+    }
+    for (; k < n; ++k) {
+      const float v = top[k] * (1 - float(fy)) + bottom[k] * float(fy);
+      const float frac = v - float(int32_t(v));
+      o[k] = !exactRow && std::fabs(frac - 0.5f) < 1.0f / 1024 ? exactByte(k) : uint8_t(RoundSmall(v));
     }
   }
 }

@@ -143,7 +143,7 @@ TEST(Resize, EachResamplerMatchesItsReferenceOnOddSizes) {
   struct TSize {
     int32_t W, H, NewW, NewH;
   } sizes[] = {{37, 23, 61, 45}, {37, 23, 19, 11}, {37, 23, 5, 3}, {1, 9, 7, 4}, {9, 1, 4, 7}, {1, 1, 3, 5},
-               {13, 7, 1, 1},    {25, 25, 24, 26}};
+               {13, 7, 1, 1},    {25, 25, 24, 26}, {101, 77, 233, 151}, {233, 151, 101, 77}};
   for (const TSize& s : sizes)
     for (TPixelFormat f : {pf8bit, pf24bit}) {
       SCOPED_TRACE(std::to_string(s.W) + "x" + std::to_string(s.H) + " -> " + std::to_string(s.NewW) + "x" +
