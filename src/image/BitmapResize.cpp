@@ -312,6 +312,28 @@ void BlockRanges(int32_t S, int32_t D, std::vector<int32_t>& First, std::vector<
   }
 }
 
+void AddRow(uint64_t* Sums, const uint8_t* Row, size_t N) {
+  for (size_t i = 0; i < N; ++i) Sums[i] += Row[i];
+}
+
+void AddRow(uint32_t* Sums, const uint8_t* Row, size_t N) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= N; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + i));
+    const __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
+    const __m128i words[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero), _mm_unpacklo_epi16(hi, zero),
+                              _mm_unpackhi_epi16(hi, zero)};
+    for (int k = 0; k < 4; ++k) {
+      __m128i* p = reinterpret_cast<__m128i*>(Sums + i + 4 * k);
+      _mm_storeu_si128(p, _mm_add_epi32(_mm_loadu_si128(p), words[k]));
+    }
+  }
+#endif
+  for (; i < N; ++i) Sums[i] += Row[i];
+}
+
 // Column sums over the block's rows, then sums over each block's columns. TSum is
 // uint32_t unless a block has so many rows that its column sums could overflow it.
 template <typename TSum>
@@ -324,10 +346,7 @@ void AreaAverageRows(const TLinearBitmap& S, TLinearBitmap& D, int32_t C, const 
     TSum* col = columns.data();
     const uint8_t* first = S.ScanLine(r0[k]);
     for (size_t i = 0; i < n; ++i) col[i] = first[i];
-    for (int32_t y = r0[k] + 1; y <= r1[k]; ++y) {
-      const uint8_t* s = S.ScanLine(y);
-      for (size_t i = 0; i < n; ++i) col[i] += s[i];
-    }
+    for (int32_t y = r0[k] + 1; y <= r1[k]; ++y) AddRow(col, S.ScanLine(y), n);
     const int64_t rows = r1[k] - r0[k] + 1;
     uint8_t* o = D.ScanLine(k);
     for (int32_t x = 0; x < dw; ++x, o += C) {
