@@ -21,6 +21,7 @@
 #include "VersionInfo.h"
 #include "win/AVISetup.h"
 #include "win/Childwin.h"
+#include "win/ColorMapperWin.h"
 #include "win/Cursors.h"
 #include "win/GlimSetupWin.h"
 #include "win/ImageDLLLoader.h"
@@ -165,6 +166,7 @@ TMainForm::TMainForm() {
   Bind("EditUndoAction", EditUndoAction);
   Bind("EditRedoAction", EditRedoAction);
   Bind("GrayscaleItem", GrayscaleItem);
+  Bind("ColorMapperItem", ColorMapperItem);
   Bind("Color24Item", Color24Item);
   Bind("FormCreate", &TMainForm::FormCreate);
   Bind("FormShow", &TMainForm::FormShow);
@@ -175,6 +177,7 @@ TMainForm::TMainForm() {
   Bind("EditUndoItemClick", &TMainForm::EditUndoItemClick);
   Bind("EditRedoItemClick", &TMainForm::EditRedoItemClick);
   Bind("ImageGrayscaleClick", &TMainForm::ImageGrayscaleClick);
+  Bind("ImageColorMapperItemClick", &TMainForm::ImageColorMapperItemClick);
   Bind("Image24bitClick", &TMainForm::Image24bitClick);
   // Modes, points, animation and project commands.
   Bind("ToolBar", ToolBar);
@@ -437,6 +440,7 @@ void TMainForm::UpdateMenus() {
   else {
     GrayscaleItem->SetEnabled(false);
     Color24Item->SetEnabled(false);
+    ColorMapperItem->SetEnabled(false);
   }
   ReloadImageItem->SetEnabled(active && active->HasFile);
   UpdateUndoCaptions();
@@ -754,6 +758,21 @@ void TMainForm::ImageGrayscaleClick(TComponent&) {
   if (!child) return;
   child->ConvertToGrayscale(GrayscaleItem->Caption());
   UpdateMenus();
+}
+
+void TMainForm::ImageColorMapperItemClick(TComponent&) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child) return;
+  child->StoreUndo(ColorMapperItem->Caption());
+  // A failure keeps the step: something may have been applied before it.
+  const bool changed = ShowColorMapper(child->Image, child);
+  if (changed) {
+    ++child->ModifiedCount;
+  } else {
+    UndoList->DiscardLast();
+    UpdateUndoCaptions();
+  }
+  child->Invalidate();
 }
 
 void TMainForm::Image24bitClick(TComponent&) {

@@ -249,6 +249,11 @@ object MainForm: TMainForm
         Enabled = False
         OnClick = Image24bitClick
       end
+      object ColorMapperItem: TMenuItem
+        Caption = "Color mapper..."
+        Enabled = False
+        OnClick = ImageColorMapperItemClick
+      end
       object N4: TMenuItem
         Caption = "-"
       end

@@ -35,6 +35,7 @@ public:
   TAction* EditUndoAction = nullptr;
   TAction* EditRedoAction = nullptr;
   TMenuItem* GrayscaleItem = nullptr;
+  TMenuItem* ColorMapperItem = nullptr;
   TMenuItem* Color24Item = nullptr;
   TMenuItem* ReloadImageItem = nullptr;
   TMenuItem* Deletepoint1 = nullptr;
@@ -119,6 +120,7 @@ public:
   void EditUndoItemClick(TComponent& Sender);
   void EditRedoItemClick(TComponent& Sender);
   void ImageGrayscaleClick(TComponent& Sender);
+  void ImageColorMapperItemClick(TComponent& Sender);
   void Image24bitClick(TComponent& Sender);
 
   // Modes, points, animation and project commands.
