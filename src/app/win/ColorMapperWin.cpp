@@ -298,7 +298,8 @@ void TColorMapperForm::TrackBar1Change(TComponent&) { SliderChanged(*TrackBar1, 
 void TColorMapperForm::TrackBar2Change(TComponent&) { SliderChanged(*TrackBar2, *FloatEdit2, Model.Param2, 1); }
 
 void TColorMapperForm::AutoButtonClick(TComponent&) {
-  // The automatic black/white point and gamma come with the image correction routines.
+  // Disabled in the form: the automatic black/white point and gamma need the clip-level
+  // and gamma estimates of the image correction routines.
 }
 
 void TColorMapperForm::NormalizeColorRangeBoxClick(TComponent&) {
