@@ -325,7 +325,7 @@ object MainForm: TMainForm
       Enabled = False
     end
   end
-  object OpenImageDialog: TOpenDialog
+  object OpenImageDialog: TOpenPictureDialogThread
     Title = "Bild öffnen"
     Options = [ofHideReadOnly, ofAllowMultiSelect, ofPathMustExist, ofFileMustExist, ofEnableSizing]
   end

@@ -23,6 +23,7 @@
 #include "win/Childwin.h"
 #include "win/ColorMapperWin.h"
 #include "win/Cursors.h"
+#include "win/DialogsEx.h"
 #include "win/GlimSetupWin.h"
 #include "win/ImageDLLLoader.h"
 #include "win/LanguageSelector.h"
@@ -54,6 +55,7 @@ const TModuleWork ModuleWork[] = {
     {VclStartup, VclShutdown},
     {RegisterPanelFrameClasses, nullptr},
     {RegisterValueEditClasses, nullptr},
+    {RegisterDialogsExClasses, nullptr},
     // The registry searches its loaders in this order.
     {InitPCXLoader, DonePCXLoader},
     {InitJPEGLoader, DoneJPEGLoader},
@@ -330,7 +332,10 @@ void TMainForm::DropFiles(const std::vector<std::string>& Files) {
 void TMainForm::FileExitItemClick(TComponent&) { Close(); }
 
 void TMainForm::ImageOpenItemClick(TComponent&) {
-  OpenImageDialog->Filter = LoadResString(SKnownImageFormats) + " (" + BitmapLoaders().GetLoadFilter();
+  // "Known image formats (*.bmp;*.jpg)|*.bmp;*.jpg|...": the first description closes its bracket.
+  std::string filter = BitmapLoaders().GetLoadFilter();
+  filter.insert(std::min(filter.find('|'), filter.size()), ")");
+  OpenImageDialog->Filter = LoadResString(SKnownImageFormats) + " (" + filter;
   OpenImageDialog->InitialDir = ImagePath;
   if (!OpenImageDialog->Execute()) return;
   for (const std::string& name : OpenImageDialog->Files) LoadImage(name);
