@@ -8,6 +8,8 @@
 #include "BMPLoader.h"
 #include "BitmapLoaders.h"
 #include "JPEGLoader.h"
+#include "ZoomView.h"
+#include "LinarBitmapWin.h"
 #include "PCXLoader.h"
 #include "FileUtils.h"
 #include "PNGLoader.h"
@@ -169,6 +171,14 @@ TMainForm::TMainForm() {
   Bind("EditRedoAction", EditRedoAction);
   Bind("GrayscaleItem", GrayscaleItem);
   Bind("ColorMapperItem", ColorMapperItem);
+  Bind("SaveImageItem", SaveImageItem);
+  Bind("SaveImageAsItem", SaveImageAsItem);
+  Bind("EditCopy1", EditCopy1);
+  Bind("WindowTileItem", WindowTileItem);
+  Bind("WindowMinimizeItem", WindowMinimizeItem);
+  Bind("FileCloseItem", FileCloseItem);
+  Bind("Zoomin1", Zoomin1);
+  Bind("Zoomout1", Zoomout1);
   Bind("Color24Item", Color24Item);
   Bind("FormCreate", &TMainForm::FormCreate);
   Bind("FormShow", &TMainForm::FormShow);
@@ -180,6 +190,15 @@ TMainForm::TMainForm() {
   Bind("EditRedoItemClick", &TMainForm::EditRedoItemClick);
   Bind("ImageGrayscaleClick", &TMainForm::ImageGrayscaleClick);
   Bind("ImageColorMapperItemClick", &TMainForm::ImageColorMapperItemClick);
+  Bind("FileSaveImageItemClick", &TMainForm::FileSaveImageItemClick);
+  Bind("EditCopy1Click", &TMainForm::EditCopy1Click);
+  Bind("Updatescreen1Click", &TMainForm::Updatescreen1Click);
+  Bind("WindowTileItemClick", &TMainForm::WindowTileItemClick);
+  Bind("WindowCascadeItemClick", &TMainForm::WindowCascadeItemClick);
+  Bind("WindowMinimizeItemClick", &TMainForm::WindowMinimizeItemClick);
+  Bind("FileCloseItemClick", &TMainForm::FileCloseItemClick);
+  Bind("Zoomin1Click", &TMainForm::Zoomin1Click);
+  Bind("Zoomout1Click", &TMainForm::Zoomout1Click);
   Bind("Image24bitClick", &TMainForm::Image24bitClick);
   // Modes, points, animation and project commands.
   Bind("ToolBar", ToolBar);
@@ -433,7 +452,8 @@ void TMainForm::ClearUndo() {
 void TMainForm::UpdateMenus() {
   TMDIChild* active = ActiveImageWindow();
   const bool any = ImageWindowCount >= 1, two = ImageWindowCount > 1;
-  for (TMenuItem* item : {Deletepoint1, AddCornerPointsItem, Image1, Window1}) item->SetEnabled(any);
+  for (TMenuItem* item : {Deletepoint1, AddCornerPointsItem, Image1, Window1, SaveImageItem, SaveImageAsItem, EditCopy1})
+    item->SetEnabled(any);
   for (TAction* action : {PointSetModeAction, ZoomModeAction}) action->SetEnabled(any);
   Switchimages1->SetEnabled(two);
   SaveFrames1->SetEnabled(two);
@@ -778,6 +798,55 @@ void TMainForm::ImageColorMapperItemClick(TComponent&) {
     UpdateUndoCaptions();
   }
   child->Invalidate();
+}
+
+void TMainForm::FileSaveImageItemClick(TComponent& Sender) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child) return;
+  {
+    TBusyStatus busy(*this, LoadResString(SSaving));
+    if (&Sender == SaveImageAsItem)
+      child->SaveImageAs();
+    else
+      child->SaveImage();
+  }
+  UpdateMenus();
+}
+
+void TMainForm::EditCopy1Click(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) CopyToClipboard(child->Image, Handle());
+}
+
+// Window menu --------------------------------------------------------------------------------
+
+void TMainForm::Updatescreen1Click(TComponent&) {
+  Invalidate();
+  for (TMDIChild* child : ImageWindows()) child->Invalidate();
+}
+
+void TMainForm::WindowTileItemClick(TComponent&) {
+  TileMode = TileVertical ? TTileMode::tbVertical : TTileMode::tbHorizontal;
+  Tile();
+  TileVertical = !TileVertical;
+}
+
+void TMainForm::WindowCascadeItemClick(TComponent&) { Cascade(); }
+
+void TMainForm::WindowMinimizeItemClick(TComponent&) {
+  const std::vector<TMDIChild*> windows = ImageWindows();
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w) (*w)->SetWindowState(TWindowState::wsMinimized);
+}
+
+void TMainForm::FileCloseItemClick(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) child->Close();
+}
+
+void TMainForm::Zoomin1Click(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) child->SetZoom(ZoomStep(child->Zoom, false));
+}
+
+void TMainForm::Zoomout1Click(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) child->SetZoom(ZoomStep(child->Zoom, true));
 }
 
 void TMainForm::Image24bitClick(TComponent&) {
