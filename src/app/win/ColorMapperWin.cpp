@@ -395,33 +395,30 @@ void TColorMapperForm::DrawMap() {
   MapFrame->Invalidate();
 }
 
+// In Define curve the fields show the selected point (written without a change event).
+void TColorMapperForm::ShowSelectedPoint() {
+  if (Model.Preset != mpDefineCurve) return;
+  const TPoint p = Model.Points[Model.SelectedPoint];
+  updating_ = true;
+  FloatEdit1->SetValue(p.X);
+  FloatEdit2->SetValue(p.Y);
+  Model.Param2 = FloatEdit2->Value();
+  updating_ = false;
+}
+
 void TColorMapperForm::MapImageMouseDown(TComponent&, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
   if (Button != TMouseButton::mbLeft) return;
   // The Delete key must reach the window.
   if (!Model.Points.empty()) SetActiveControl(nullptr);
   Model.MouseDown(X, Y);
-  if (Model.Preset == mpDefineCurve) {
-    const TPoint p = Model.Points[Model.SelectedPoint];
-    updating_ = true;
-    FloatEdit1->SetValue(p.X);
-    FloatEdit2->SetValue(p.Y);
-    Model.Param2 = FloatEdit2->Value();
-    updating_ = false;
-  }
+  ShowSelectedPoint();
   DrawMap();
 }
 
 void TColorMapperForm::MapImageMouseMove(TComponent& Sender, TShiftState Shift, int32_t X, int32_t Y) {
   if ((Shift & ssLeft) && &Sender == MapFrame) {
     Model.MouseDrag(X, Y);
-    if (Model.Preset == mpDefineCurve) {
-      const TPoint p = Model.Points[Model.SelectedPoint];
-      updating_ = true;
-      FloatEdit1->SetValue(p.X);
-      FloatEdit2->SetValue(p.Y);
-      Model.Param2 = FloatEdit2->Value();
-      updating_ = false;
-    }
+    ShowSelectedPoint();
     DrawMap();
   }
   const int32_t x = std::clamp(X, 0, 255);

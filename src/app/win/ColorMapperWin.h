@@ -103,6 +103,7 @@ private:
   void ParameterChanged(TFloatEdit& Edit, TTrackBar& Bar, int32_t Scale);
   void SliderChanged(TTrackBar& Bar, TFloatEdit& Edit, long double& Param, int32_t Scale);
   void AfterMapChange();
+  void ShowSelectedPoint();
   bool luminanceSelected() const;
   int32_t selection_ = PlaneAll;  // the selector's entry the maps were made for
   int32_t scale1_ = 1;
