@@ -117,4 +117,18 @@ TEST_F(DialogsEx, DialogPreviewsTheSelectedPicture) {
   EXPECT_FALSE(dialog->Loader);  // the thread ended with the dialog
 }
 
+TEST_F(DialogsEx, OpenImageTakesSeveralFilesInRoleOrder) {
+  OpenMain();
+  WriteTestImage(Dir.Path("a.gti"), 8, 6);
+  WriteTestImage(Dir.Path("b.gti"), 9, 6);
+  Main->ImagePath = Dir.Path() + "\\";
+  ChooseFileOnShow(*Main->OpenImageDialog, "\"a.gti\" \"b.gti\"");
+  Main->ActionLoadImage->Execute();
+  PumpFor(100);
+  EXPECT_EQ(Main->OpenImageDialog->Filter.rfind("Known image formats (*.slw;*.gti)|*.slw;*.gti|", 0), 0u)
+      << Main->OpenImageDialog->Filter;
+  ASSERT_EQ(ImageWindows().size(), 2u);
+  for (TMDIChild* w : ImageWindows()) EXPECT_EQ(w->ImageNumber, w->Image.Width() == 8 ? 1 : 2);
+}
+
 }  // namespace
