@@ -133,6 +133,12 @@ TEST_F(ColorMapperWin, MapViewDrawsFreehandAndDeletesCurvePoints) {
     f.MapImageMouseUp(*f.MapFrame, TMouseButton::mbLeft, 0, 20, 255 - 40);  // previews without auto preview
     EXPECT_FALSE(SameImage(Image, Original));
 
+    // Without auto preview the map view still follows a preset change: gamma 1 is the diagonal.
+    f.PresetBox->SetItemIndex(mpGamma);
+    f.PresetBoxChange(f);
+    const uint8_t* row = f.MapFrame->Buffer.ScanLine(255 - 200);
+    EXPECT_EQ(row[200 * 3] + row[200 * 3 + 1] + row[200 * 3 + 2], 0);
+
     f.PresetBox->SetItemIndex(mpDefineCurve);
     f.PresetBoxChange(f);
     f.MapImageMouseDown(*f.MapFrame, TMouseButton::mbLeft, ssLeft, 100, 255 - 100);

@@ -51,6 +51,7 @@ void DrawCurve(TCanvas& Canvas, const TColorMap& Map, TColor Color) {
 
 void SetTicks(TTrackBar& Bar, const std::vector<int32_t>& Ticks) {
   HWND h = Bar.Handle();
+  SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) | TBS_BOTH);  // ticks on both sides
   SendMessageA(h, TBM_CLEARTICS, TRUE, 0);
   for (int32_t t : Ticks) SendMessageA(h, TBM_SETTIC, 0, t);
 }
@@ -245,8 +246,7 @@ void TColorMapperForm::PresetBoxChange(TComponent&) {
   if (TrackBar1->Visible()) SetupSlider(*TrackBar1, *FloatEdit1, scale1_, l.Ticks);
   if (TrackBar2->Visible()) SetupSlider(*TrackBar2, *FloatEdit2, 1, l.Ticks);
   updating_ = false;
-  ComputeMap();
-  if (AutoPreviewCheck->Checked()) Preview();
+  AfterMapChange();
 }
 
 void TColorMapperForm::SetupSlider(TTrackBar& Bar, TFloatEdit& Edit, int32_t Scale,
@@ -306,9 +306,13 @@ void TColorMapperForm::NormalizeColorRangeBoxClick(TComponent&) {
   if (!updating_) FloatEdit1ChangeValue(*this);
 }
 
+// Without auto preview the map view still shows the map being edited.
 void TColorMapperForm::AfterMapChange() {
   ComputeMap();
-  if (AutoPreviewCheck->Checked()) Preview();
+  if (AutoPreviewCheck->Checked())
+    Preview();
+  else
+    DrawMap();
 }
 
 void TColorMapperForm::ComputeMap() {
@@ -441,7 +445,10 @@ void TColorMapperForm::GrayscalePaint(TComponent& Sender) {
 
 void TColorMapperForm::SmoothButtonClick(TComponent&) {
   Model.Smooth();
-  if (AutoPreviewCheck->Checked()) Preview();
+  if (AutoPreviewCheck->Checked())
+    Preview();
+  else
+    DrawMap();
 }
 
 void TColorMapperForm::LoadButtonClick(TComponent&) {
