@@ -13,6 +13,7 @@
 #include "TestUtil.h"
 #include "WinTestUtil.h"
 #include "win/Childwin.h"
+#include "win/DialogsEx.h"
 #include "win/Main.h"
 #include "win/PanelFrame.h"
 
@@ -52,6 +53,7 @@ protected:
   static void SetUpTestSuite() {
     StartVcl();
     RegisterPanelFrameClasses();
+    RegisterDialogsExClasses();
     InitFileUtils();
   }
   void SetUp() override {

@@ -218,6 +218,16 @@ object MainForm: TMainForm
         Enabled = False
         OnClick = ReloadImageClick
       end
+      object SaveImageItem: TMenuItem
+        Caption = "Bild &speichern"
+        Enabled = False
+        OnClick = FileSaveImageItemClick
+      end
+      object SaveImageAsItem: TMenuItem
+        Caption = "Bild speichern &als..."
+        Enabled = False
+        OnClick = FileSaveImageItemClick
+      end
       object FilePrintItem: TMenuItem
         Caption = "&Drucken..."
         ShortCut = "Ctrl+P"
@@ -248,6 +258,12 @@ object MainForm: TMainForm
       object EditRedoItem: TMenuItem
         Action = EditRedoAction
       end
+      object EditCopy1: TMenuItem
+        Caption = "&Kopieren"
+        ShortCut = "Ctrl+Ins"
+        Enabled = False
+        OnClick = EditCopy1Click
+      end
       object Paste1: TMenuItem
         Caption = "&Einfügen"
         ShortCut = "Shift+Ins"
@@ -266,6 +282,11 @@ object MainForm: TMainForm
         Caption = "&24-Bit-Farbe"
         Enabled = False
         OnClick = Image24bitClick
+      end
+      object ColorMapperItem: TMenuItem
+        Caption = "Farbzuordnung..."
+        Enabled = False
+        OnClick = ImageColorMapperItemClick
       end
       object N4: TMenuItem
         Caption = "-"
@@ -336,6 +357,38 @@ object MainForm: TMainForm
     object Window1: TMenuItem
       Caption = "&Fenster"
       Enabled = False
+      object Updatescreen1: TMenuItem
+        Caption = "Bildschirm &aktualisieren"
+        OnClick = Updatescreen1Click
+      end
+      object WindowTileItem: TMenuItem
+        Caption = "&Nebeneinander"
+        Hint = "Zweimal klicken, um senkrecht anzuordnen."
+        ShortCut = "F6"
+        OnClick = WindowTileItemClick
+      end
+      object WindowCascadeItem: TMenuItem
+        Caption = "Ü&berlappend"
+        OnClick = WindowCascadeItemClick
+      end
+      object WindowMinimizeItem: TMenuItem
+        Caption = "Alle &minimieren"
+        OnClick = WindowMinimizeItemClick
+      end
+      object FileCloseItem: TMenuItem
+        Caption = "&Schließen"
+        OnClick = FileCloseItemClick
+      end
+      object Zoomin1: TMenuItem
+        Caption = "Ver&größern"
+        ShortCut = "PgUp"
+        OnClick = Zoomin1Click
+      end
+      object Zoomout1: TMenuItem
+        Caption = "Ver&kleinern"
+        ShortCut = "PgDn"
+        OnClick = Zoomout1Click
+      end
     end
     object Help1: TMenuItem
       Caption = "&Hilfe"
@@ -368,7 +421,7 @@ object MainForm: TMainForm
       end
     end
   end
-  object OpenImageDialog: TOpenDialog
+  object OpenImageDialog: TOpenPictureDialogThread
     Title = "Bild öffnen"
     Options = [ofHideReadOnly, ofAllowMultiSelect, ofPathMustExist, ofFileMustExist, ofEnableSizing]
   end

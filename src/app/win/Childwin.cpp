@@ -108,6 +108,7 @@ void TMDIChild::UpdateColorMenus() {
   if (!MainForm) return;
   MainForm->GrayscaleItem->SetEnabled(ImageKind != 0);
   MainForm->Color24Item->SetEnabled(ImageKind != 2);
+  MainForm->ColorMapperItem->SetEnabled(ImageKind != 1);  // a palette image's indices are no levels
 }
 
 void TMDIChild::RefreshImageInfo() {

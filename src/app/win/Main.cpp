@@ -8,6 +8,8 @@
 #include "BMPLoader.h"
 #include "BitmapLoaders.h"
 #include "JPEGLoader.h"
+#include "ZoomView.h"
+#include "LinarBitmapWin.h"
 #include "PCXLoader.h"
 #include "FileUtils.h"
 #include "PNGLoader.h"
@@ -21,7 +23,9 @@
 #include "VersionInfo.h"
 #include "win/AVISetup.h"
 #include "win/Childwin.h"
+#include "win/ColorMapperWin.h"
 #include "win/Cursors.h"
+#include "win/DialogsEx.h"
 #include "win/GlimSetupWin.h"
 #include "win/ImageDLLLoader.h"
 #include "win/About.h"
@@ -58,6 +62,7 @@ const TModuleWork ModuleWork[] = {
     {VclStartup, VclShutdown},
     {RegisterPanelFrameClasses, nullptr},
     {RegisterValueEditClasses, nullptr},
+    {RegisterDialogsExClasses, nullptr},
     // The registry searches its loaders in this order.
     {InitPCXLoader, DonePCXLoader},
     {InitJPEGLoader, DoneJPEGLoader},
@@ -170,6 +175,15 @@ TMainForm::TMainForm() {
   Bind("EditUndoAction", EditUndoAction);
   Bind("EditRedoAction", EditRedoAction);
   Bind("GrayscaleItem", GrayscaleItem);
+  Bind("ColorMapperItem", ColorMapperItem);
+  Bind("SaveImageItem", SaveImageItem);
+  Bind("SaveImageAsItem", SaveImageAsItem);
+  Bind("EditCopy1", EditCopy1);
+  Bind("WindowTileItem", WindowTileItem);
+  Bind("WindowMinimizeItem", WindowMinimizeItem);
+  Bind("FileCloseItem", FileCloseItem);
+  Bind("Zoomin1", Zoomin1);
+  Bind("Zoomout1", Zoomout1);
   Bind("Color24Item", Color24Item);
   Bind("FormCreate", &TMainForm::FormCreate);
   Bind("FormShow", &TMainForm::FormShow);
@@ -180,6 +194,16 @@ TMainForm::TMainForm() {
   Bind("EditUndoItemClick", &TMainForm::EditUndoItemClick);
   Bind("EditRedoItemClick", &TMainForm::EditRedoItemClick);
   Bind("ImageGrayscaleClick", &TMainForm::ImageGrayscaleClick);
+  Bind("ImageColorMapperItemClick", &TMainForm::ImageColorMapperItemClick);
+  Bind("FileSaveImageItemClick", &TMainForm::FileSaveImageItemClick);
+  Bind("EditCopy1Click", &TMainForm::EditCopy1Click);
+  Bind("Updatescreen1Click", &TMainForm::Updatescreen1Click);
+  Bind("WindowTileItemClick", &TMainForm::WindowTileItemClick);
+  Bind("WindowCascadeItemClick", &TMainForm::WindowCascadeItemClick);
+  Bind("WindowMinimizeItemClick", &TMainForm::WindowMinimizeItemClick);
+  Bind("FileCloseItemClick", &TMainForm::FileCloseItemClick);
+  Bind("Zoomin1Click", &TMainForm::Zoomin1Click);
+  Bind("Zoomout1Click", &TMainForm::Zoomout1Click);
   Bind("Image24bitClick", &TMainForm::Image24bitClick);
   // Modes, points, animation and project commands.
   Bind("ToolBar", ToolBar);
@@ -380,7 +404,10 @@ void TMainForm::DropFiles(const std::vector<std::string>& Files) {
 void TMainForm::FileExitItemClick(TComponent&) { Close(); }
 
 void TMainForm::ImageOpenItemClick(TComponent&) {
-  OpenImageDialog->Filter = LoadResString(SKnownImageFormats) + " (" + BitmapLoaders().GetLoadFilter();
+  // "Known image formats (*.bmp;*.jpg)|*.bmp;*.jpg|...": the first description closes its bracket.
+  std::string filter = BitmapLoaders().GetLoadFilter();
+  filter.insert(std::min(filter.find('|'), filter.size()), ")");
+  OpenImageDialog->Filter = LoadResString(SKnownImageFormats) + " (" + filter;
   OpenImageDialog->InitialDir = ImagePath;
   if (!OpenImageDialog->Execute()) return;
   for (const std::string& name : OpenImageDialog->Files) LoadImage(name);
@@ -478,7 +505,8 @@ void TMainForm::ClearUndo() {
 void TMainForm::UpdateMenus() {
   TMDIChild* active = ActiveImageWindow();
   const bool any = ImageWindowCount >= 1, two = ImageWindowCount > 1;
-  for (TMenuItem* item : {Deletepoint1, AddCornerPointsItem, Image1, Window1}) item->SetEnabled(any);
+  for (TMenuItem* item : {Deletepoint1, AddCornerPointsItem, Image1, Window1, SaveImageItem, SaveImageAsItem, EditCopy1})
+    item->SetEnabled(any);
   for (TAction* action : {PointSetModeAction, ZoomModeAction}) action->SetEnabled(any);
   Switchimages1->SetEnabled(two);
   SaveFrames1->SetEnabled(two);
@@ -491,6 +519,7 @@ void TMainForm::UpdateMenus() {
   else {
     GrayscaleItem->SetEnabled(false);
     Color24Item->SetEnabled(false);
+    ColorMapperItem->SetEnabled(false);
   }
   ReloadImageItem->SetEnabled(active && active->HasFile);
   UpdateUndoCaptions();
@@ -808,6 +837,70 @@ void TMainForm::ImageGrayscaleClick(TComponent&) {
   if (!child) return;
   child->ConvertToGrayscale(GrayscaleItem->Caption());
   UpdateMenus();
+}
+
+void TMainForm::ImageColorMapperItemClick(TComponent&) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child) return;
+  child->StoreUndo(ColorMapperItem->Caption());
+  // A failure keeps the step: something may have been applied before it.
+  const bool changed = ShowColorMapper(child->Image, child);
+  if (changed) {
+    ++child->ModifiedCount;
+  } else {
+    UndoList->DiscardLast();
+    UpdateUndoCaptions();
+  }
+  child->Invalidate();
+}
+
+void TMainForm::FileSaveImageItemClick(TComponent& Sender) {
+  TMDIChild* child = ActiveImageWindow();
+  if (!child) return;
+  {
+    TBusyStatus busy(*this, LoadResString(SSaving));
+    if (&Sender == SaveImageAsItem)
+      child->SaveImageAs();
+    else
+      child->SaveImage();
+  }
+  UpdateMenus();
+}
+
+void TMainForm::EditCopy1Click(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) CopyToClipboard(child->Image, Handle());
+}
+
+// Window menu --------------------------------------------------------------------------------
+
+void TMainForm::Updatescreen1Click(TComponent&) {
+  Invalidate();
+  for (TMDIChild* child : ImageWindows()) child->Invalidate();
+}
+
+void TMainForm::WindowTileItemClick(TComponent&) {
+  TileMode = TileVertical ? TTileMode::tbVertical : TTileMode::tbHorizontal;
+  Tile();
+  TileVertical = !TileVertical;
+}
+
+void TMainForm::WindowCascadeItemClick(TComponent&) { Cascade(); }
+
+void TMainForm::WindowMinimizeItemClick(TComponent&) {
+  const std::vector<TMDIChild*> windows = ImageWindows();
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w) (*w)->SetWindowState(TWindowState::wsMinimized);
+}
+
+void TMainForm::FileCloseItemClick(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) child->Close();
+}
+
+void TMainForm::Zoomin1Click(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) child->SetZoom(ZoomStep(child->Zoom, false));
+}
+
+void TMainForm::Zoomout1Click(TComponent&) {
+  if (TMDIChild* child = ActiveImageWindow()) child->SetZoom(ZoomStep(child->Zoom, true));
 }
 
 void TMainForm::Image24bitClick(TComponent&) {

@@ -218,6 +218,16 @@ object MainForm: TMainForm
         Enabled = False
         OnClick = ReloadImageClick
       end
+      object SaveImageItem: TMenuItem
+        Caption = "Save &image"
+        Enabled = False
+        OnClick = FileSaveImageItemClick
+      end
+      object SaveImageAsItem: TMenuItem
+        Caption = "Save i&mage as..."
+        Enabled = False
+        OnClick = FileSaveImageItemClick
+      end
       object FilePrintItem: TMenuItem
         Caption = "&Print..."
         ShortCut = "Ctrl+P"
@@ -248,6 +258,12 @@ object MainForm: TMainForm
       object EditRedoItem: TMenuItem
         Action = EditRedoAction
       end
+      object EditCopy1: TMenuItem
+        Caption = "&Copy"
+        ShortCut = "Ctrl+Ins"
+        Enabled = False
+        OnClick = EditCopy1Click
+      end
       object Paste1: TMenuItem
         Caption = "&Paste"
         ShortCut = "Shift+Ins"
@@ -266,6 +282,11 @@ object MainForm: TMainForm
         Caption = "&24 bit color"
         Enabled = False
         OnClick = Image24bitClick
+      end
+      object ColorMapperItem: TMenuItem
+        Caption = "Color mapper..."
+        Enabled = False
+        OnClick = ImageColorMapperItemClick
       end
       object N4: TMenuItem
         Caption = "-"
@@ -336,6 +357,38 @@ object MainForm: TMainForm
     object Window1: TMenuItem
       Caption = "&Window"
       Enabled = False
+      object Updatescreen1: TMenuItem
+        Caption = "&Update screen"
+        OnClick = Updatescreen1Click
+      end
+      object WindowTileItem: TMenuItem
+        Caption = "&Tile"
+        Hint = "Click twice to tile vertical."
+        ShortCut = "F6"
+        OnClick = WindowTileItemClick
+      end
+      object WindowCascadeItem: TMenuItem
+        Caption = "&Cascade"
+        OnClick = WindowCascadeItemClick
+      end
+      object WindowMinimizeItem: TMenuItem
+        Caption = "&Minimize All"
+        OnClick = WindowMinimizeItemClick
+      end
+      object FileCloseItem: TMenuItem
+        Caption = "C&lose"
+        OnClick = FileCloseItemClick
+      end
+      object Zoomin1: TMenuItem
+        Caption = "Zoom &in"
+        ShortCut = "PgUp"
+        OnClick = Zoomin1Click
+      end
+      object Zoomout1: TMenuItem
+        Caption = "Zoom &out"
+        ShortCut = "PgDn"
+        OnClick = Zoomout1Click
+      end
     end
     object Help1: TMenuItem
       Caption = "&Help"
@@ -368,7 +421,7 @@ object MainForm: TMainForm
       end
     end
   end
-  object OpenImageDialog: TOpenDialog
+  object OpenImageDialog: TOpenPictureDialogThread
     Title = "Open image"
     Options = [ofHideReadOnly, ofAllowMultiSelect, ofPathMustExist, ofFileMustExist, ofEnableSizing]
   end

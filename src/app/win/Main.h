@@ -35,6 +35,15 @@ public:
   TAction* EditUndoAction = nullptr;
   TAction* EditRedoAction = nullptr;
   TMenuItem* GrayscaleItem = nullptr;
+  TMenuItem* ColorMapperItem = nullptr;
+  TMenuItem* SaveImageItem = nullptr;
+  TMenuItem* SaveImageAsItem = nullptr;
+  TMenuItem* EditCopy1 = nullptr;
+  TMenuItem* WindowTileItem = nullptr;
+  TMenuItem* WindowMinimizeItem = nullptr;
+  TMenuItem* FileCloseItem = nullptr;
+  TMenuItem* Zoomin1 = nullptr;
+  TMenuItem* Zoomout1 = nullptr;
   TMenuItem* Color24Item = nullptr;
   TMenuItem* ReloadImageItem = nullptr;
   TMenuItem* Deletepoint1 = nullptr;
@@ -135,6 +144,19 @@ public:
   void EditUndoItemClick(TComponent& Sender);
   void EditRedoItemClick(TComponent& Sender);
   void ImageGrayscaleClick(TComponent& Sender);
+  void ImageColorMapperItemClick(TComponent& Sender);
+  // Save image and Save image as (told apart by Sender), with "Saving..." meanwhile.
+  void FileSaveImageItemClick(TComponent& Sender);
+  void EditCopy1Click(TComponent& Sender);
+  void Updatescreen1Click(TComponent& Sender);
+  // Tiles in the current direction (vertical at first), then switches it for the next time.
+  void WindowTileItemClick(TComponent& Sender);
+  void WindowCascadeItemClick(TComponent& Sender);
+  void WindowMinimizeItemClick(TComponent& Sender);
+  void FileCloseItemClick(TComponent& Sender);
+  void Zoomin1Click(TComponent& Sender);
+  void Zoomout1Click(TComponent& Sender);
+  bool TileVertical = true;
   void Image24bitClick(TComponent& Sender);
 
   // Modes, points, animation and project commands.
