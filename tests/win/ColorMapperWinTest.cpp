@@ -195,4 +195,33 @@ TEST_F(ColorMapperWin, MenuItemRecordsAnUndoStepOnlyWhenSomethingChanged) {
   EXPECT_TRUE(SameImage(w.Image, original));
 }
 
+
+// Auto takes the black and white points, or the gamma, from the committed pixels.
+TEST_F(ColorMapperWin, AutoFindsTheClipLevelsAndTheGamma) {
+  Original = TLinearBitmap(100, 1, pf8bit);
+  for (int32_t x = 0; x < 100; ++x) Original.ScanLine(0)[x] = uint8_t(40 + x * 160 / 99);
+  Image = Original;
+  Run([&](TColorMapperForm& f) {
+    f.PresetBox->SetItemIndex(mpBlackWhitePoint);
+    f.PresetBoxChange(f);
+    f.AutoButton->Click();
+    // Fewer than 10000 pixels: nothing may be clipped.
+    EXPECT_EQ(f.FloatEdit1->Value(), 40);
+    EXPECT_EQ(f.FloatEdit2->Value(), 200);
+    f.CancelButton->Click();
+  });
+  for (int32_t x = 0; x < 100; ++x) Image.ScanLine(0)[x] = uint8_t(x * 120 / 99);
+  TLevelHistogram dark;
+  ComputeHistogram(dark, Image, PlaneAll);
+  const double gamma = EstimateGamma(dark, 0.6, 2.5);
+  EXPECT_GT(gamma, 1);  // a dark image is brightened
+  Run([&](TColorMapperForm& f) {
+    f.PresetBox->SetItemIndex(mpGamma);
+    f.PresetBoxChange(f);
+    f.AutoButton->Click();
+    EXPECT_NEAR(double(f.FloatEdit1->Value()), gamma, 1e-12);
+    f.CancelButton->Click();
+  });
+}
+
 }  // namespace

@@ -297,9 +297,23 @@ void TColorMapperForm::SliderChanged(TTrackBar& Bar, TFloatEdit& Edit, long doub
 void TColorMapperForm::TrackBar1Change(TComponent&) { SliderChanged(*TrackBar1, *FloatEdit1, Model.Param1, scale1_); }
 void TColorMapperForm::TrackBar2Change(TComponent&) { SliderChanged(*TrackBar2, *FloatEdit2, Model.Param2, 1); }
 
+// From the committed pixels of the plane, as the automatic colour correction finds them.
 void TColorMapperForm::AutoButtonClick(TComponent&) {
-  // Disabled in the form: the automatic black/white point and gamma need the clip-level
-  // and gamma estimates of the image correction routines.
+  if (!Image.Attached() || (Model.Preset != mpBlackWhitePoint && Model.Preset != mpGamma)) return;
+  TLevelHistogram hist;
+  ClearHistogram(hist);
+  Image.CommittedHistogram(hist, Model.Plane);
+  if (Model.Preset == mpBlackWhitePoint) {
+    int32_t black = 0, white = 255;
+    FindClipLevels(hist, int32_t(hist.Total / 10000), black, white);
+    FloatEdit1->SetValue(black);
+    FloatEdit2->SetValue(white);
+    FloatEdit1ChangeValue(*this);
+    FloatEdit2ChangeValue(*this);
+  } else {
+    FloatEdit1->SetValue(EstimateGamma(hist, 0.6, 2.5));
+    FloatEdit1ChangeValue(*this);
+  }
 }
 
 void TColorMapperForm::NormalizeColorRangeBoxClick(TComponent&) {

@@ -102,7 +102,6 @@ object ColorMapperForm: TColorMapperForm
     object AutoButton: TButton
       Bounds = 88, 62, 64, 23
       Caption = "Auto"
-      Enabled = False
       OnClick = AutoButtonClick
     end
     object NormalizeColorRangeBox: TCheckBox
