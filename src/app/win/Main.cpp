@@ -10,6 +10,7 @@
 #include "JPEGLoader.h"
 #include "PCXLoader.h"
 #include "FileUtils.h"
+#include "GIFLoader.h"
 #include "PNGLoader.h"
 #include "Progress.h"
 #include "ResStringIds.h"
@@ -55,6 +56,7 @@ const TModuleWork ModuleWork[] = {
     {InitBMPLoader, DoneBMPLoader},
     {InitPNGLoader, DonePNGLoader},
     {InitWMFLoader, DoneWMFLoader},
+    {InitGIFLoader, DoneGIFLoader},
     {LoadCustomCursors, nullptr},
     {InitMJPEGCompressor, DoneMJPEGCompressor},
     // The plug-in bridge comes last: the built-in formats win over plug-ins.
