@@ -58,6 +58,11 @@ TFastColorLookup::TFastColorLookup(const TGIFPalette& Palette) : cache_(32768, 0
   Colors = int32_t(std::min<size_t>(Palette.size(), 256));
   std::copy_n(Palette.begin(), Colors, Entries.begin());
   for (int32_t i = 0; i < Colors; ++i) {
+    red_[i] = Entries[i].Red;
+    green_[i] = Entries[i].Green;
+    blue_[i] = Entries[i].Blue;
+  }
+  for (int32_t i = 0; i < Colors; ++i) {
     uint16_t& slot = cache_[Key(Entries[i].Red, Entries[i].Green, Entries[i].Blue)];
     if (slot == 0xFFFF) slot = uint16_t(i);
   }
@@ -65,23 +70,26 @@ TFastColorLookup::TFastColorLookup(const TGIFPalette& Palette) : cache_(32768, 0
 
 uint8_t TFastColorLookup::NearestIndex(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
   uint16_t& slot = cache_[Key(Red, Green, Blue)];
-  if (slot == 0xFFFF) {
-    int32_t best = 0x30000, index = 0;
-    for (int32_t i = 0; i < Colors; ++i) {
-      const TGIFColor& e = Entries[i];
-      const int32_t d = std::abs(e.Red - Red) + std::abs(e.Green - Green) + std::abs(e.Blue - Blue);
-      if (d < best) {
-        best = d;
-        index = i;
-      }
-    }
-    slot = uint16_t(index);
-  }
+  if (slot == 0xFFFF) slot = uint16_t(Search(Red, Green, Blue));
   const TGIFColor& e = Entries[slot];
   Red = e.Red;
   Green = e.Green;
   Blue = e.Blue;
   return uint8_t(slot);
+}
+
+int32_t TFastColorLookup::Search(int32_t Red, int32_t Green, int32_t Blue) const {
+  // Distances first, in a loop the compiler vectorises; then the first least one.
+  int32_t d[256];
+  for (int32_t i = 0; i < Colors; ++i)
+    d[i] = std::abs(red_[i] - Red) + std::abs(green_[i] - Green) + std::abs(blue_[i] - Blue);
+  int32_t best = 0x30000, index = 0;
+  for (int32_t i = 0; i < Colors; ++i)
+    if (d[i] < best) {
+      best = d[i];
+      index = i;
+    }
+  return index;
 }
 
 uint8_t TNetscapeColorLookup::NearestIndex(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
@@ -104,7 +112,7 @@ TGIFPalette MakeWebPalette() {
 // --- ditherers --------------------------------------------------------------------------
 
 uint8_t TDitherEngine::MapPixel(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
-  const uint8_t index = Lookup->NearestIndex(Red, Green, Blue);
+  const uint8_t index = fast_ ? fast_->NearestIndex(Red, Green, Blue) : Lookup->NearestIndex(Red, Green, Blue);
   StepColumn();
   return index;
 }
@@ -121,24 +129,31 @@ TFloydSteinbergDitherer::TFloydSteinbergDitherer(int32_t AWidth, TColorLookup& A
   for (auto& row : Errors) row.assign(size_t(AWidth) + 2, 0);
 }
 
-uint8_t TFloydSteinbergDitherer::MapPixel(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
-  uint8_t* channel[3] = {&Red, &Green, &Blue};
-  uint8_t v[3];
-  for (int c = 0; c < 3; ++c) v[c] = ClampByte(*channel[c] + (Errors[c][Cell] + C[c] + 8) / 16);
-  uint8_t q[3] = {v[0], v[1], v[2]};
-  const uint8_t index = TDitherEngine::MapPixel(q[0], q[1], q[2]);
-  for (int c = 0; c < 3; ++c) {
-    const int32_t e = int32_t(v[c]) - q[c];
-    if (e != 0) {
-      Errors[c][Cell] = E2[c] + 3 * e;
-      E2[c] = E1[c] + 5 * e;
-      E1[c] = e;
-      C[c] = 7 * e;
-    } else {
-      C[c] = 0;
-    }
-    *channel[c] = q[c];
+// One channel's share of a pixel: the value after the pending error, ...
+static inline uint8_t FSAdjust(uint8_t P, int32_t Cell, int32_t Carry) { return ClampByte(P + (Cell + Carry + 8) / 16); }
+
+// ... and the error it leaves for the cells, pending values and carry.
+static inline void FSSpread(int32_t E, int32_t& Cell, int32_t& C, int32_t& E1, int32_t& E2) {
+  if (E != 0) {
+    Cell = E2 + 3 * E;
+    E2 = E1 + 5 * E;
+    E1 = E;
+    C = 7 * E;
+  } else {
+    C = 0;
   }
+}
+
+uint8_t TFloydSteinbergDitherer::MapPixel(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
+  int32_t& cr = Errors[0][size_t(Cell)];
+  int32_t& cg = Errors[1][size_t(Cell)];
+  int32_t& cb = Errors[2][size_t(Cell)];
+  const uint8_t vr = FSAdjust(Red, cr, C[0]), vg = FSAdjust(Green, cg, C[1]), vb = FSAdjust(Blue, cb, C[2]);
+  Red = vr, Green = vg, Blue = vb;
+  const uint8_t index = TDitherEngine::MapPixel(Red, Green, Blue);
+  FSSpread(int32_t(vr) - Red, cr, C[0], E1[0], E2[0]);
+  FSSpread(int32_t(vg) - Green, cg, C[1], E1[1], E2[1]);
+  FSSpread(int32_t(vb) - Blue, cb, C[2], E1[2], E2[2]);
   Cell += Direction;
   return index;
 }

@@ -55,7 +55,9 @@ public:
   std::array<TGIFColor, 256> Entries{};
 
 private:
+  int32_t Search(int32_t Red, int32_t Green, int32_t Blue) const;
   std::vector<uint16_t> cache_;
+  std::array<int32_t, 256> red_{}, green_{}, blue_{};
 };
 
 // The 216-colour web cube: (c + 3) div 51 per channel.
@@ -69,7 +71,8 @@ public:
 // maps without diffusing any error.
 class TDitherEngine {
 public:
-  TDitherEngine(int32_t AWidth, TColorLookup& ALookup) : Lookup(&ALookup), Width(AWidth) {}
+  TDitherEngine(int32_t AWidth, TColorLookup& ALookup)
+      : Lookup(&ALookup), Width(AWidth), fast_(dynamic_cast<TFastColorLookup*>(&ALookup)) {}
   virtual ~TDitherEngine() = default;
   virtual uint8_t MapPixel(uint8_t& Red, uint8_t& Green, uint8_t& Blue);
   virtual void EndRow();
@@ -80,6 +83,9 @@ public:
   int32_t Column = 0;
   TColorLookup* Lookup;  // not owned
   int32_t Width;
+
+private:
+  TFastColorLookup* fast_;  // Lookup, called directly on the hot path
 };
 
 // Error cells of Width + 2 per channel: a pixel at column x reads cell x going right and
