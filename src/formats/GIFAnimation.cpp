@@ -7,6 +7,7 @@
 
 #include "GIFBitmaps.h"
 #include "GIFExtensions.h"
+#include "GIFOptimizer.h"
 #include "GIFReduce.h"
 #include "ResStrings.h"
 
@@ -57,29 +58,11 @@ void TGIFAnimationWriter::WriteFrame(const TLinearBitmap& Frame) {
   }
 }
 
-bool ShareEqualColorTables(TGIFImage& Image) {
-  if (Image.Empty()) return false;
-  const TGIFColorMap& first = Image.Images.Images(0)->ColorMap;
-  if (first.Count() == 0) return false;
-  for (int32_t i = 1; i < Image.Images.Count(); ++i) {
-    const TGIFColorMap& m = Image.Images.Images(i)->ColorMap;
-    if (m.Count() != first.Count() || !std::equal(first.Data(), first.Data() + first.Count(), m.Data())) return false;
-  }
-  Image.Header.ColorMap.ImportColorTable(first.Data(), first.Count());
-  Image.Header.ColorMap.Optimized = true;
-  for (int32_t i = 0; i < Image.Images.Count(); ++i) {
-    TGIFSubImage& f = *Image.Images.Images(i);
-    f.ColorMap.Clear();
-    f.SetPalette(nullptr);
-  }
-  return true;
-}
-
 void TGIFAnimationWriter::Close() {
   if (!gif_) return;
   std::unique_ptr<TGIFImage> gif = std::move(gif_);
   if (gif->Empty()) return;
-  if (GlobalPalette) ShareEqualColorTables(*gif);
+  if (GlobalPalette) OptimizeColorMaps(*gif);
   namespace fs = std::filesystem;
   std::string temp;
   for (int32_t n = 0;; ++n) {

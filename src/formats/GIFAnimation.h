@@ -18,8 +18,8 @@ public:
   // frame rate below 1 raises GIFException before anything is made. An animation still
   // held from an earlier Open is dropped.
   void Open(const std::string& FileName, int32_t FrameRate, int32_t Flags);
-  // 256 entries, blue, green, red: every frame is reduced to them with Burkes dithering,
-  // and the frames share one global table.
+  // 256 entries, blue, green, red: every frame is reduced to them with Burkes dithering.
+  // Sets GlobalPalette: Close merges the frames' tables into one global table.
   void SetPalette(const uint8_t* Palette);
   // Adds a 24-bit (or 8-bit) frame. When the frames held would pass MemoryLimit, or memory
   // runs out, everything held is freed and EOutOfMemory raised: Close then writes nothing.
@@ -45,7 +45,3 @@ private:
   std::shared_ptr<TGIFPalette> palette_;
   int64_t held_ = 0;
 };
-
-// Frames whose local tables are all equal give them up for one global table (marked
-// sorted); answers whether it was done.
-bool ShareEqualColorTables(TGIFImage& Image);

@@ -75,7 +75,9 @@ TEST(GIFAnimation, ThreeFramesReadBackWithTheirDelayLoopAndTables) {
     TGIFImage image;
     LoadGIF(file, image);
     ASSERT_EQ(image.Images.Count(), 3);
-    EXPECT_EQ(image.Header.ColorMap.Count(), fixed ? 256 : 0);
+    // The fixed palette's colours that the frames use, merged into one table.
+    EXPECT_EQ(image.Header.ColorMap.Count() > 0, fixed);
+    EXPECT_LE(image.Header.ColorMap.Count(), 256);
     for (int32_t i = 0; i < 3; ++i) {
       TGIFSubImage& f = *image.Images.Images(i);
       EXPECT_EQ(f.ColorMap.Count(), fixed ? 0 : 256);
@@ -85,16 +87,17 @@ TEST(GIFAnimation, ThreeFramesReadBackWithTheirDelayLoopAndTables) {
       EXPECT_EQ(loop != nullptr, !fixed);
       if (loop) EXPECT_EQ(loop->Loops, 30207);
     }
-    if (fixed)
-      for (int32_t i = 0; i < 256; ++i)
-        ASSERT_EQ(image.Header.ColorMap[i], (TGIFColor{uint8_t(i), uint8_t(i), uint8_t(i)}));
+    for (int32_t i = 0; i < image.Header.ColorMap.Count(); ++i) {
+      const TGIFColor c = image.Header.ColorMap[i];
+      ASSERT_TRUE(c.Red == c.Green && c.Green == c.Blue) << i;
+    }
 #if GLIM_HAVE_GIF
     libgif_oracle::TFile g;
     ASSERT_TRUE(libgif_oracle::Decode(file, g));
     ASSERT_EQ(g.Frames.size(), 3u);
     EXPECT_EQ(g.Width, 12);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(g.Frames[i].Pixels, FramePixels(*image.Images.Images(i)));
-    EXPECT_EQ(g.GlobalMap.size(), fixed ? 256u : 0u);
+    EXPECT_EQ(g.GlobalMap.empty(), !fixed);
 #endif
   }
 }

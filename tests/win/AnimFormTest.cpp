@@ -345,7 +345,9 @@ TEST_F(AnimFormTest, GifNameWithoutTheVideoFilterWritesAnAnimatedGIF) {
     gif.LoadFromFile(name);
     ASSERT_EQ(gif.Images.Count(), Form->FramesWritten);
     EXPECT_EQ(gif.Width(), W);
-    EXPECT_EQ(gif.Header.ColorMap.Count(), c.Grey || c.Global ? 256 : 0);
+    // One global table merged from the frames', or a table per frame.
+    EXPECT_EQ(gif.Header.ColorMap.Count() > 0, c.Grey || c.Global);
+    EXPECT_LE(gif.Header.ColorMap.Count(), 256);
     for (int32_t i = 0; i < gif.Images.Count(); ++i) {
       TGIFSubImage& f = *gif.Images.Images(i);
       EXPECT_EQ(f.ColorMap.Count(), c.Grey || c.Global ? 0 : 256);
@@ -356,7 +358,10 @@ TEST_F(AnimFormTest, GifNameWithoutTheVideoFilterWritesAnAnimatedGIF) {
         looping |= dynamic_cast<TGIFAppExtNSLoop*>(f.Extensions.Extensions(e)) != nullptr;
       EXPECT_EQ(looping, c.Loop);
     }
-    if (c.Grey) EXPECT_EQ(gif.Header.ColorMap[77], (TGIFColor{77, 77, 77}));
+    for (int32_t i = 0; c.Grey && i < gif.Header.ColorMap.Count(); ++i) {
+      const TGIFColor g = gif.Header.ColorMap[i];
+      EXPECT_TRUE(g.Red == g.Green && g.Green == g.Blue) << i;
+    }
   }
 }
 
