@@ -182,8 +182,7 @@ TLinearBitmap ComposeImage(TGIFImage& Image) {
     const uint8_t* in = frame.Row(y - first.Top());
     uint8_t* out = screen.PixelAddress(x0, y);
     for (int32_t x = x0; x < x1; ++x, out += 3) {
-      const uint8_t i = in[x - first.Left()];
-      const TGIFColor c = i < pal.size() ? pal[i] : TGIFColor{0, 0, 0};
+      const TGIFColor c = PaletteColor(pal, in[x - first.Left()]);
       out[0] = c.Blue;
       out[1] = c.Green;
       out[2] = c.Red;

@@ -7,6 +7,7 @@
 #include "GIFImage.h"
 #include "LoaderModule.h"
 #include "MemStream.h"
+#include "PictureFormats.h"
 #include "ResStrings.h"
 #include "VclStream.h"
 
@@ -90,12 +91,19 @@ void TGIFLoader::SaveToStream(TBaseStream& Stream, const std::string&, const TLi
   }
 }
 
+void TGIFGraphic::LoadFromStream(TBaseStream& Stream) { Image.LoadFromStream(Stream, "GIF"); }
+
+void TGIFGraphic::SaveToStream(TBaseStream& Stream) const { Image.SaveToStream(Stream, "GIF"); }
+
 void InitGIFLoader() {
   if (!StartLoader(Loader)) return;
+  PictureFormats().RegisterFileFormat("GIF", LoadResString(SGIFDescription), MakeGraphic<TGIFGraphic>);
   GIFDefaultDither = dmBurkes;
   GIFDefaultReduction = rmQuantize;
 }
 
-void DoneGIFLoader() { StopLoader(Loader); }
+void DoneGIFLoader() {
+  if (StopLoader(Loader)) PictureFormats().UnregisterGraphicClass(MakeGraphic<TGIFGraphic>);
+}
 
 const TGIFLoader* GIFLoaderInstance() { return Loader.get(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BitmapLoaders.h"
+#include "LinarGraphic.h"
 
 class TGIFLoader : public TBitmapLoader {
 public:
@@ -21,10 +22,20 @@ public:
   void SaveToStream(TBaseStream& Stream, const std::string& Ext, const TLinearBitmap& Bitmap) const override;
 };
 
+// A picture whose streams carry GIF data: the first frame on its screen in, a one-frame
+// GIF out. Registered with the picture formats for "GIF" while the loader exists.
+class TGIFGraphic : public TLinearGraphic {
+public:
+  void LoadFromStream(TBaseStream& Stream) override;
+  void SaveToStream(TBaseStream& Stream) const override;
+};
+
 // Entries an 8-bit image needs: one more than the highest of the last entry from 1 up that
 // is not black and the highest index its pixels use; 2 at least.
 int32_t UsedPaletteEntries(const TLinearBitmap& Bitmap);
 
+// Start-up work: creates and registers the loader and the picture class, and sets the
+// reduction defaults (again: nothing). Shut-down work: unregisters both, frees the loader.
 void InitGIFLoader();
 void DoneGIFLoader();
 // The registered loader; nullptr before InitGIFLoader.

@@ -42,8 +42,7 @@ void TGIFBitmap::ConvertTo24() {
   for (int32_t y = 0; y < Height; ++y) {
     uint8_t* p = out.Row(y);
     for (int32_t x = 0; x < Width; ++x, p += 3) {
-      const uint8_t i = Index(x, y);
-      const TGIFColor c = i < Palette.size() ? Palette[i] : TGIFColor{0, 0, 0};
+      const TGIFColor c = PaletteColor(Palette, Index(x, y));
       p[0] = c.Blue;
       p[1] = c.Green;
       p[2] = c.Red;

@@ -16,6 +16,11 @@ enum : uint8_t { dmNearest = 0, dmFloydSteinberg = 1, dmBurkes = 6 };
 // ((Pixels * Bits + Alignment - 1) and not (Alignment - 1)) shr 3, in 64 bits.
 int64_t BytesPerRow(int64_t Pixels, int32_t Bits, int32_t Alignment);
 
+// Entry Index of the palette; black past its end (as a table padded to 256 entries shows).
+inline TGIFColor PaletteColor(const TGIFPalette& Palette, int32_t Index) {
+  return size_t(Index) < Palette.size() ? Palette[size_t(Index)] : TGIFColor{0, 0, 0};
+}
+
 struct TGIFBitmap {
   int32_t Width = 0, Height = 0;
   int32_t BitsPerPixel = 0;  // 1, 4, 8 or 24; 0 for an empty bitmap

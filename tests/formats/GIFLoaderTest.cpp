@@ -10,6 +10,7 @@
 #include "GIFReduce.h"
 #include "GIFTestUtil.h"
 #include "LibGIFOracle.h"
+#include "PictureFormats.h"
 #include "TestUtil.h"
 
 using namespace giftest;
@@ -99,11 +100,24 @@ TEST(GIFLoader, StartUpAndTrueColourSavesSetTheDefaults) {
   EXPECT_NE(BitmapLoaders().GetLoadFilter().find("Graphics Interchange Format (*.gif)|*.gif"), std::string::npos);
   EXPECT_NE(BitmapLoaders().GetSaveFilter().find("*.gif"), std::string::npos);
   EXPECT_EQ(&BitmapLoaders().FindSaver("gif"), GIFLoaderInstance());
+  // The picture class carries GIF data through its streams.
+  std::unique_ptr<TLinearGraphic> graphic = PictureFormats().CreateGraphic("gif");
+  ASSERT_TRUE(dynamic_cast<TGIFGraphic*>(graphic.get()));
+  graphic->Image.Allocate(3, 2, pf8bit);
+  graphic->Image.Fill(7);
+  TTestStream stream;
+  graphic->SaveToStream(stream);
+  EXPECT_EQ(std::string(stream.Data.begin(), stream.Data.begin() + 6), "GIF87a");
+  TGIFGraphic back;
+  TTestStream in(stream.Data);
+  back.LoadFromStream(in);
+  EXPECT_EQ(back.Image.ScanLine(1)[2], 7);
   SaveWith<TGIFLoader>(TLinearBitmap(2, 2, pf24bit), "gif");
   EXPECT_EQ(GIFDefaultDither, dmFloydSteinberg);
   EXPECT_EQ(GIFDefaultReductionBits, 8);
   DoneGIFLoader();
   EXPECT_EQ(GIFLoaderInstance(), nullptr);
+  EXPECT_FALSE(PictureFormats().CreateGraphic("gif"));
   GIFDefaultDither = 0;
   GIFDefaultReduction = 6;
 }
