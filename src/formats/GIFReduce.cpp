@@ -67,16 +67,6 @@ TFastColorLookup::TFastColorLookup(const TGIFPalette& Palette) : cache_(32768, 0
   }
 }
 
-uint8_t TFastColorLookup::NearestIndex(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
-  uint16_t& slot = cache_[Key(Red, Green, Blue)];
-  if (slot == 0xFFFF) slot = uint16_t(Search(Red, Green, Blue));
-  const TGIFColor& e = Entries[slot];
-  Red = e.Red;
-  Green = e.Green;
-  Blue = e.Blue;
-  return uint8_t(slot);
-}
-
 int32_t TFastColorLookup::Search(int32_t Red, int32_t Green, int32_t Blue) const {
   // Distances first, in a loop the compiler vectorises; then the first least one.
   int32_t d[256];
@@ -110,12 +100,6 @@ TGIFPalette MakeWebPalette() {
 
 // --- ditherers --------------------------------------------------------------------------
 
-uint8_t TDitherEngine::MapPixel(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
-  const uint8_t index = fast_ ? fast_->NearestIndex(Red, Green, Blue) : Lookup->NearestIndex(Red, Green, Blue);
-  StepColumn();
-  return index;
-}
-
 void TDitherEngine::EndRow() {
   Direction = -Direction;
   Column = Direction > 0 ? 0 : Width - 1;
@@ -131,6 +115,7 @@ TFloydSteinbergDitherer::TFloydSteinbergDitherer(int32_t AWidth, TColorLookup& A
 // One channel's share of a pixel: the value after the pending error, ...
 static inline uint8_t FSAdjust(uint8_t P, int32_t Cell, int32_t Carry) { return ClampByte(P + (Cell + Carry + 8) / 16); }
 
+// ... and the error it leaves for the cells, pending values and carry.
 // ... and the error it leaves for the cells, pending values and carry.
 static inline void FSSpread(int32_t E, int32_t& Cell, int32_t& C, int32_t& E1, int32_t& E2) {
   if (E != 0) {

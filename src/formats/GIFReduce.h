@@ -118,6 +118,22 @@ public:
   int32_t D2 = 2;
 };
 
+inline uint8_t TFastColorLookup::NearestIndex(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
+  uint16_t& slot = cache_[size_t(Key(Red, Green, Blue))];
+  if (slot == 0xFFFF) slot = uint16_t(Search(Red, Green, Blue));
+  const TGIFColor& e = Entries[slot];
+  Red = e.Red;
+  Green = e.Green;
+  Blue = e.Blue;
+  return uint8_t(slot);
+}
+
+inline uint8_t TDitherEngine::MapPixel(uint8_t& Red, uint8_t& Green, uint8_t& Blue) {
+  const uint8_t index = fast_ ? fast_->NearestIndex(Red, Green, Blue) : Lookup->NearestIndex(Red, Green, Blue);
+  StepColumn();
+  return index;
+}
+
 // The ditherer of a dither method: 1 Floyd-Steinberg, 6 Burkes, others none.
 std::unique_ptr<TDitherEngine> MakeDitherer(uint8_t Dither, int32_t Width, TColorLookup& Lookup);
 
