@@ -1,10 +1,12 @@
-// Fuzz target of the GIF reader: any input loads or fails with an exception; a file that
-// loads and saves reloads to the same frames.
+// Fuzz target of the GIF reader: any input loads or fails with an exception; what loads
+// renders (plain and dithered) and composes as the GIF loader does, to the screen's size; a
+// file that loads and saves reloads to the same frames.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "GIFBitmaps.h"
 #include "GIFImage.h"
 #include "MemStream.h"
 #include "VclStream.h"
@@ -39,6 +41,25 @@ bool Load(TMemStream& Mem, TGIFImage& Image) {
   }
 }
 
+// Every frame's renderings, and the image as the loader composes it.
+void Render(TGIFImage& Image) {
+  for (int32_t i = 0; i < Image.Images.Count(); ++i) {
+    TGIFSubImage& f = *Image.Images.Images(i);
+    try {
+      const TGIFBitmap plain = CreateBitmap(f), dithered = CreateDitheredBitmap(f);
+      if (plain.Width != f.Width() || dithered.Height != f.Height()) std::abort();
+    } catch (const GIFException&) {
+      // no colour table anywhere
+    }
+  }
+  if (int64_t(Image.Width()) * Image.Height() > (1 << 20)) return;
+  try {
+    const TLinearBitmap b = ComposeImage(Image);
+    if (!Image.Empty() && (b.Width() != Image.Width() || b.Height() != Image.Height())) std::abort();
+  } catch (const GIFException&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -49,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   in.Write(Data, int32_t(Size));
   TGIFImage image;
   if (!Load(in, image)) return 0;
+  Render(image);
   TMemStream out;
   try {
     TSeekableVclStream s(out);

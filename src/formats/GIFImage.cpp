@@ -8,9 +8,9 @@
 #include "ResStrings.h"
 
 const char* const GIFVersionText[3] = {"", "87a", "89a"};
-uint8_t GIFDefaultReduction = 6;
-int32_t GIFDefaultReductionBits = 8;
-uint8_t GIFDefaultDither = 0;
+std::atomic<uint8_t> GIFDefaultReduction = 6;
+std::atomic<int32_t> GIFDefaultReductionBits = 8;
+std::atomic<uint8_t> GIFDefaultDither = 0;
 bool GIFPaletteDisplay = false;
 int64_t GIFMaxFrameBytes = int64_t{1} << 30;
 

@@ -7,6 +7,7 @@
 // The reader is in GIFReader.cpp with its LZW decoder in GIFDecoder.cpp, the writer in
 // GIFWriter.cpp with the LZW encoder in GIFEncoder.cpp, the extensions in GIFExtensions.cpp.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,10 +48,11 @@ using TGIFPaletteRef = std::shared_ptr<const TGIFPalette>;
 // The 216-colour web palette: entry r * 36 + g * 6 + b is (51 r, 51 g, 51 b).
 TGIFPaletteRef GIFWebPalette();
 
-// Module defaults taken by new images; the GIF loader sets its own at start-up.
-extern uint8_t GIFDefaultReduction;
-extern int32_t GIFDefaultReductionBits;
-extern uint8_t GIFDefaultDither;
+// Module defaults taken by new images; the GIF loader sets its own at start-up and when it
+// saves a 24-bit image. Atomic: the preview thread makes images while the user saves.
+extern std::atomic<uint8_t> GIFDefaultReduction;
+extern std::atomic<int32_t> GIFDefaultReductionBits;
+extern std::atomic<uint8_t> GIFDefaultDither;
 // True on a display of 8 bits per pixel or less; measured at the Windows edge.
 extern bool GIFPaletteDisplay;
 

@@ -14,6 +14,8 @@
 #include "BitmapLoaders.h"
 #include "FileUtils.h"
 #include "Format.h"
+#include "GIFExtensions.h"
+#include "GIFImage.h"
 #include "Rounding.h"
 #include "TestUtil.h"
 #include "TrekantG.h"
@@ -313,19 +315,80 @@ TEST_F(AnimFormTest, AntialiasedMorphKeepsExactEndFrames) {
   }
 }
 
-// A ".gif" name without the video filter asks for an animated GIF, which cannot be written
-// yet: refused before the window opens, also when a saver of single GIF images exists.
-TEST_F(AnimFormTest, GifNameWithoutTheVideoFilterIsRefused) {
+// A ".gif" name without the video filter writes one animated GIF, also when a saver of
+// single GIF images exists: grey images give grey frames whatever "Global palette" says,
+// colour ones one global palette of both images or a table per frame.
+TEST_F(AnimFormTest, GifNameWithoutTheVideoFilterWritesAnAnimatedGIF) {
+  const struct {
+    bool Grey, Global, Loop;
+  } cases[] = {{false, false, false}, {false, true, true}, {true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Grey << c.Global << c.Loop);
+    for (const std::string& f : Files()) std::filesystem::remove(Dir.Path(f));
+    const std::string name = Dir.Path("clip.gif");
+    if (c.Grey)
+      for (TLinearBitmap* image : {&Image1, &Image2})
+        for (int32_t i = 0; i < image->Size(); i += 3)
+          image->Bits()[i + 1] = image->Bits()[i + 2] = image->Bits()[i];
+    TModalDriver driver;
+    driver.Then([&c](TForm& f) {
+      auto& s = dynamic_cast<TAVISetupForm&>(f);
+      s.MakeLoop->SetChecked(c.Loop);
+      s.OptimizePalBox->SetChecked(c.Global);
+      s.Button1->Click();
+    });
+    Export(name, 2);
+    EXPECT_TRUE(Saver.Saved.empty());
+    EXPECT_EQ(Files(), std::vector<std::string>{"clip.gif"});
+    EXPECT_EQ(Form->FramesWritten, ExportFrameCount(Anim.Frames, c.Loop));
+    TGIFImage gif;
+    gif.LoadFromFile(name);
+    ASSERT_EQ(gif.Images.Count(), Form->FramesWritten);
+    EXPECT_EQ(gif.Width(), W);
+    // One global table merged from the frames', or a table per frame.
+    EXPECT_EQ(gif.Header.ColorMap.Count() > 0, c.Grey || c.Global);
+    EXPECT_LE(gif.Header.ColorMap.Count(), 256);
+    for (int32_t i = 0; i < gif.Images.Count(); ++i) {
+      TGIFSubImage& f = *gif.Images.Images(i);
+      EXPECT_EQ(f.ColorMap.Count(), c.Grey || c.Global ? 0 : 256);
+      ASSERT_TRUE(f.GraphicControlExtension);
+      EXPECT_EQ(f.GraphicControlExtension->Delay, 100 / 15);
+      bool looping = false;
+      for (int32_t e = 0; e < f.Extensions.Count(); ++e)
+        looping |= dynamic_cast<TGIFAppExtNSLoop*>(f.Extensions.Extensions(e)) != nullptr;
+      EXPECT_EQ(looping, c.Loop);
+    }
+    for (int32_t i = 0; c.Grey && i < gif.Header.ColorMap.Count(); ++i) {
+      const TGIFColor g = gif.Header.ColorMap[i];
+      EXPECT_TRUE(g.Red == g.Green && g.Green == g.Blue) << i;
+    }
+  }
+}
+
+// Settings cancelled: nothing runs and nothing is written. Out of memory: the export ends
+// with the message and an earlier file stays as it was.
+TEST_F(AnimFormTest, GifExportCancelledOrOutOfMemoryLeavesTheOldFile) {
+  const std::string name = Dir.Path("clip.gif");
+  WriteWholeFile(name, {1, 2, 3});
+  Form->SaveDialog->Options &= ~ofOverwritePrompt;
+  {
+    TModalDriver driver;
+    driver.Then([](TForm& f) { dynamic_cast<TAVISetupForm&>(f).Button2->Click(); });
+    Export(name, 2);
+    EXPECT_TRUE(Shown.empty());
+  }
+  Form->NewGIFWriter = [] {
+    auto w = std::make_unique<TGIFCompressor>();
+    w->Writer.MemoryLimit = 2 * W * H;
+    return w;
+  };
   TModalDriver driver;
-  driver.Then([](TForm& f) { PressKey(f, VK_RETURN); });
-  Export(Dir.Path("clip.gif"), 2);
-  ASSERT_EQ(driver.Seen().size(), 1u);
-  EXPECT_EQ(driver.Seen()[0].Text,
-            "Animated GIF files cannot be written in this version: choose the video clip or another file type");
-  EXPECT_EQ(driver.Seen()[0].Caption, "Error");
-  EXPECT_TRUE(Saver.Saved.empty());
-  EXPECT_TRUE(Files().empty());
-  EXPECT_TRUE(Shown.empty());
+  AcceptSettings(driver);
+  EXPECT_THROW_MSG(Export(name, 2), EAnimationError,
+                   "Not enough memory for the animated GIF " + name + ": the export was stopped and no file was written");
+  EXPECT_EQ(Shown.size(), 3u);  // the third frame found no room
+  EXPECT_EQ(ReadWholeFile(name), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(Files(), std::vector<std::string>{"clip.gif"});
   EXPECT_FALSE(Form->Running());
 }
 

@@ -6,13 +6,16 @@
 #include <windows.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "AnimDef.h"
 #include "BMPLoader.h"
+#include "GIFImage.h"
 #include "LinarBitmap.h"
 #include "RegistryTestUtil.h"
 #include "TestUtil.h"
@@ -245,34 +248,37 @@ TEST_F(EndToEnd, ConnectRunExportSaveAndReopen) {
   FreeAnimation(saved);
 }
 
-// Until animated GIF files can be written, a ".gif" name without the video filter is
-// refused with a message, before the animation window opens or any file is made.
-TEST_F(EndToEnd, AnimatedGifExportIsRefusedBeforeAnythingIsMade) {
+// A ".gif" name without the video filter writes one animated GIF of every frame, which an
+// independent reader (ffprobe, on the host after the tests) reads back.
+TEST_F(EndToEnd, AnimatedGifExportWritesEveryFrame) {
   WriteProject(Pattern(48, 36, 0), Pattern(48, 36, 90), ProjectPairs);
   TProgram program(Dir.Path("start.glm"));
   ASSERT_TRUE(program.Main) << "the program did not come up with both image windows";
   program.MenuKey('a', 'v');  // "&Animation", "Save as &video..."
   program.ChooseFile(Dir.Path("clip.gif"), 1);
-  HWND message = nullptr;
+  HWND setup = nullptr;
   ASSERT_TRUE(WaitFor([&] {
-    message = FindWindowOf(program.Id(), [](HWND w) { return ClassOf(w) == "TMessageForm"; });
-    return message != nullptr;
-  })) << "no message; the program shows " << WindowClassesOf(program.Id());
-  EXPECT_FALSE(program.AnimationWindow());
-  EXPECT_EQ(WindowText(FindWindowExA(message, nullptr, "Static", nullptr)),
-            "Animated GIF files cannot be written in this version: choose the video clip or another file type");
-  // Enter, once the message has the keyboard focus.
+    setup = FindWindowOf(program.Id(), [](HWND w) { return ClassOf(w) == "TAVISetupForm" && IsWindowVisible(w); });
+    return setup != nullptr;
+  })) << "no export settings; the program shows " << WindowClassesOf(program.Id());
   ASSERT_TRUE(WaitFor([&] {
     HWND focus = program.Focus(nullptr);
-    return focus && (focus == message || IsChild(message, focus));
+    return focus && (focus == setup || IsChild(setup, focus));
   }));
-  PostMessageA(program.Focus(message), WM_KEYDOWN, VK_RETURN, 1);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_FALSE(program.AnimationWindow());
-  for (const auto& e : std::filesystem::directory_iterator(Dir.Path()))
-    EXPECT_NE(e.path().extension(), ".gif") << e.path();
+  PostMessageA(program.Focus(setup), WM_KEYDOWN, VK_RETURN, 1);  // OK: 15 frames a second
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Dir.Path("clip.gif")); })) << "no GIF written";
+  ASSERT_TRUE(WaitFor([&] { return !program.AnimationWindow(); }));
   EXPECT_TRUE(program.Quit());
+  TGIFImage gif;
+  gif.LoadFromFile(Dir.Path("clip.gif"));
+  EXPECT_EQ(gif.Images.Count(), 6);
+  EXPECT_EQ(gif.Width(), 48);
+  std::string probe = GLIM_AVI_PROBE_DIR;
+  std::replace(probe.begin(), probe.end(), '/', '\\');
+  std::filesystem::create_directories(probe);
+  std::filesystem::copy_file(Dir.Path("clip.gif"), probe + "\\morph.gif", std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(probe + "\\morph.expect", std::ios::binary)
+      << "codec_name=gif\ncodec_type=video\nwidth=48\nheight=36\nnb_read_frames=" << gif.Images.Count() << "\n";
 }
 
 }  // namespace

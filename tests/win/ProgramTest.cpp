@@ -35,7 +35,7 @@ std::string LoaderOrder() {
   std::string order;
   for (const TBitmapLoader* loader : BitmapLoaders().Snapshot()) {
     std::string name = loader == ImageDLLLoaderInstance.get() ? "plug-ins" : "?";
-    for (const char* ext : {"PCX", "JPG", "BMP", "PNG", "WMF"})
+    for (const char* ext : {"PCX", "JPG", "BMP", "PNG", "WMF", "GIF"})
       if (loader->CanLoad(ext)) {
         name = ext;
         break;
@@ -55,7 +55,7 @@ TEST(ProgramStartupDeathTest, LoadersRegisterInTheirSearchOrder) {
         std::fflush(stderr);
         std::_Exit(0);
       },
-      testing::ExitedWithCode(0), "loaders: PCX JPG BMP PNG WMF plug-ins \\.");
+      testing::ExitedWithCode(0), "loaders: PCX JPG BMP PNG WMF GIF plug-ins \\.");
 }
 
 TEST_F(ProgramTest, StartsWithDefaultsAndWritesSettingsAtExit) {

@@ -12,6 +12,7 @@
 #include "LinarBitmapWin.h"
 #include "PCXLoader.h"
 #include "FileUtils.h"
+#include "GIFLoader.h"
 #include "PNGLoader.h"
 #include "Progress.h"
 #include "ResStringIds.h"
@@ -69,6 +70,7 @@ const TModuleWork ModuleWork[] = {
     {InitBMPLoader, DoneBMPLoader},
     {InitPNGLoader, DonePNGLoader},
     {InitWMFLoader, DoneWMFLoader},
+    {InitGIFLoader, DoneGIFLoader},
     {LoadCustomCursors, nullptr},
     {InitMJPEGCompressor, DoneMJPEGCompressor},
     // The plug-in bridge comes last: the built-in formats win over plug-ins.

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <thread>
 
+#include "BitmapConversion.h"
 #include "BitmapLoaders.h"
 #include "FrameRenderer.h"
 #include "FrameSequencer.h"
 #include "ResStringIds.h"
 #include "ResStrings.h"
 #include "win/AVISetup.h"
+#include "win/GIFCompressor.h"
 #include "win/Main.h"
 
 TAnimForm* AnimForm = nullptr;
@@ -112,7 +114,10 @@ void TAnimForm::RunAnimation(TAnimationDef& Animation, TLinearBitmap& AImage1, T
   if (UsesWriter) {
     UsesWriter = false;
     const std::unique_ptr<TAVICompressor> writer = std::move(Writer);
-    if (writer->Close() != 0) throw EAnimationError(FormatRes(SVideoNotCompleted, OutputName));
+    const int32_t result = writer->Close();
+    if (result == AVIERR_MEMORY) throw EAnimationError(FormatRes(SGIFOutOfMemory, OutputName));
+    if (result != 0)
+      throw EAnimationError(FormatRes(Target.Kind == TExportKind::Gif ? SGIFNotCompleted : SVideoNotCompleted, OutputName));
   }
 }
 
@@ -177,9 +182,8 @@ bool TAnimForm::ChooseOutput(const TAnimationDef& Animation) {
       if (!OpenVideo(Animation)) return false;
       break;
     case TExportKind::Gif:
-      // No animated-GIF writer yet: refused before the window opens or a file is made.
-      MessageDlg(LoadResString(SAnimatedGifUnavailable), TMsgDlgType::mtError, MsgButtons({mbOK}), 0);
-      return false;
+      if (!OpenGIF(Animation)) return false;
+      break;
     case TExportKind::NumberedFiles: FramesToWrite = Animation.Frames; break;
   }
   FramesWritten = 0;
@@ -193,6 +197,8 @@ bool TAnimForm::OpenVideo(const TAnimationDef& Animation) {
   const TPaddedFrame padded = PadExportFrame(Image1->Width(), Image1->Height());
   OutWidth = options.Width = padded.Width;
   OutHeight = options.Height = padded.Height;
+  OutLeft = padded.Left;
+  OutTop = padded.Top;
   std::unique_ptr<TAVICompressor> writer = NewVideoWriter ? NewVideoWriter() : std::make_unique<TAVICompressor>();
   const int32_t result = writer->Open(OutputName, options);
   if (result == -1) return false;  // the user cancelled the codec dialog
@@ -200,6 +206,49 @@ bool TAnimForm::OpenVideo(const TAnimationDef& Animation) {
     MessageDlg(LoadResString(SErrorCreatingAVI), TMsgDlgType::mtError, MsgButtons({mbOK}), 0);
     return false;
   }
+  MakeLoop = AVISetupForm->MakeLoop->Checked();
+  FramesToWrite = ExportFrameCount(Animation.Frames, MakeLoop);
+  Writer = std::move(writer);
+  UsesWriter = true;
+  return true;
+}
+
+// Grey images give grey frames; otherwise "Global palette" makes one palette of both
+// images' most frequent colours. Empty: each frame gets its own table.
+static bool ChooseGIFPalette(const TLinearBitmap& Image1, const TLinearBitmap& Image2, bool Global, TPalette& Palette) {
+  if (Image1.PixelFormat() == pf8bit || Image2.PixelFormat() == pf8bit ||
+      (Image1.IsGrayScale() && Image2.IsGrayScale())) {
+    Palette = GrayPalette;
+    return true;
+  }
+  if (!Global) return false;
+  TLinearBitmap both(Image1.Width(), Image1.Height() + Image2.Height(), pf24bit);
+  // Where Image2 is narrower the rest stays black, never uninitialised memory.
+  both.FillColor(0);
+  for (const auto& [image, top] : {std::pair{&Image1, 0}, std::pair{&Image2, Image1.Height()}}) {
+    TLinearBitmap copy(*image);
+    copy.ChangePixelFormat(pf24bit);
+    both.PasteImage(copy, 0, top);
+  }
+  ReduceColorCount(both, 512, nullptr);
+  MakePaletteFromColors(both, Palette.data(), 256);
+  return true;
+}
+
+bool TAnimForm::OpenGIF(const TAnimationDef& Animation) {
+  if (!AVISetupForm || !AVISetupForm->ExecuteGIF()) return false;
+  TAVIOptions& options = AVISetupForm->Options;
+  OutWidth = options.Width = Image1->Width();
+  OutHeight = options.Height = Image1->Height();
+  OutLeft = OutTop = 0;
+  std::unique_ptr<TGIFCompressor> writer = NewGIFWriter ? NewGIFWriter() : std::make_unique<TGIFCompressor>();
+  if (writer->Open(OutputName, options) != 0) {
+    MessageDlg(FormatRes(SGIFNotCompleted, OutputName), TMsgDlgType::mtError, MsgButtons({mbOK}), 0);
+    return false;
+  }
+  TPalette palette;
+  if (ChooseGIFPalette(*Image1, *Image2, AVISetupForm->OptimizePalBox->Checked(), palette))
+    writer->SetPalette(palette.data());
   MakeLoop = AVISetupForm->MakeLoop->Checked();
   FramesToWrite = ExportFrameCount(Animation.Frames, MakeLoop);
   Writer = std::move(writer);
@@ -291,8 +340,7 @@ void TAnimForm::WriteFrame() {
   if (format == pf8bit) std::memcpy(frame.Palette(), GrayPalette.data(), GrayPalette.size());
   if (UsesWriter) {
     frame.ChangePixelFormat(pf24bit);
-    const TPaddedFrame padded = PadExportFrame(Image1->Width(), Image1->Height());
-    frame.ResizeCanvas(OutWidth, OutHeight, padded.Left, padded.Top, 0);
+    frame.ResizeCanvas(OutWidth, OutHeight, OutLeft, OutTop, 0);
     const std::vector<uint8_t> dib = frame.SaveToDIB();
     if (Writer->WriteFrame(dib.data()) != 0) {
       // A refused frame ends the export quietly; what was written stays.

@@ -15,6 +15,7 @@
 #include "LinarBitmap.h"
 #include "StdControls.h"
 #include "win/AVICompr.h"
+#include "win/GIFCompressor.h"
 #include "win/PanelFrame.h"
 
 class TAnimForm : public TFormFrame {
@@ -70,6 +71,8 @@ public:
   std::string OutputName;
   TExportTarget Target;  // numbered files: BaseName and FrameExt
   int32_t OutWidth = 0, OutHeight = 0;
+  // Where the frame lies in the written one (a video pads its frames).
+  int32_t OutLeft = 0, OutTop = 0;
   int32_t FramesToWrite = 0;
   int32_t FramesWritten = 0;
   bool Closing = false;
@@ -78,6 +81,8 @@ public:
 
   // Makes the video writer of an export (a TAVICompressor unless set).
   std::function<std::unique_ptr<TAVICompressor>()> NewVideoWriter;
+  // Makes the animated-GIF writer of an export (a TGIFCompressor unless set).
+  std::function<std::unique_ptr<TGIFCompressor>()> NewGIFWriter;
   // Runs after every frame the play loop shows (and writes).
   TNotifyEvent OnFrameShown;
 
@@ -85,6 +90,7 @@ private:
   struct TRun;
   bool ChooseOutput(const TAnimationDef& Animation);
   bool OpenVideo(const TAnimationDef& Animation);
+  bool OpenGIF(const TAnimationDef& Animation);
   void Layout(bool NotTest);
   void WaitForTick(int32_t Last);
   // A play key: stops a play, or starts one as Button would.
