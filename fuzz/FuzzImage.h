@@ -1,0 +1,30 @@
+// The image targets' shared check: what a format handler loads, it saves, and loading that
+// again gives the same pixels.
+#pragma once
+#include <string>
+
+#include "BitmapLoaders.h"
+#include "FuzzTarget.h"
+#include "image/ImageTestStream.h"
+#include "image/ImageTestUtil.h"
+
+// Loads Data through Loader into Image; false when the loader refused it.
+inline bool FuzzLoad(const TBitmapLoader& Loader, const std::string& Ext, const uint8_t* Data, size_t Size,
+                     TLinearBitmap& Image) {
+  TTestStream in(FuzzBytes(Data, Size));
+  return Accepted([&] { Loader.LoadFromStream(in, Ext, Image); });
+}
+
+// Image saved through Loader as Ext and loaded again.
+inline TLinearBitmap FuzzReload(const TBitmapLoader& Loader, const std::string& Ext, const TLinearBitmap& Image) {
+  TTestStream file;
+  Loader.SaveToStream(file, Ext, Image);
+  TTestStream in(file.Data);
+  TLinearBitmap again;
+  Loader.LoadFromStream(in, Ext, again);
+  return again;
+}
+
+inline void CheckLosslessReload(const TBitmapLoader& Loader, const std::string& Ext, const TLinearBitmap& Image) {
+  FUZZ_CHECK(SameImage(FuzzReload(Loader, Ext, Image), Image));
+}

@@ -1,0 +1,11 @@
+// BMP files: what loads saves and loads again to the same pixels and palette.
+#include "BMPLoader.h"
+#include "FuzzImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  TBMPLoader loader;
+  TLinearBitmap image;
+  if (!FuzzLoad(loader, "BMP", Data, Size, image)) return 0;
+  CheckLosslessReload(loader, "BMP", image);
+  return 0;
+}
