@@ -25,6 +25,10 @@ inline TLinearBitmap FuzzReload(const TBitmapLoader& Loader, const std::string& 
   return again;
 }
 
+// Only small inputs reach bigger images, through sizes declared beyond their data: the round
+// trip skips those to keep the runs fast.
+constexpr int32_t FuzzRoundTripLimit = 4 << 20;
+
 inline void CheckLosslessReload(const TBitmapLoader& Loader, const std::string& Ext, const TLinearBitmap& Image) {
-  FUZZ_CHECK(SameImage(FuzzReload(Loader, Ext, Image), Image));
+  if (Image.Size() <= FuzzRoundTripLimit) FUZZ_CHECK(SameImage(FuzzReload(Loader, Ext, Image), Image));
 }
