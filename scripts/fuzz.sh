@@ -7,8 +7,10 @@
 # NAME is a file fuzz/NAME.cpp (without arguments the script lists them); seconds default to
 # 60. FUZZ_JOBS=N runs N fuzzing processes in libFuzzer's fork mode (default 1). The seeds
 # in fuzz/corpus/NAME/ start a working corpus in build/fuzz/corpus/NAME/, which grows from
-# run to run; inputs that fail land in build/fuzz/artifacts/NAME/. Options after the seconds
-# go to libFuzzer as they are (for example -rss_limit_mb=4096 or -ignore_ooms=1).
+# run to run; inputs that fail land in build/fuzz/artifacts/NAME/. Options after the
+# seconds go to libFuzzer as they are: for example, while image sizes declared beyond their
+# data are allocated, FUZZ_JOBS=5 with -malloc_limit_mb=64 -ignore_ooms=1 -ignore_crashes=1
+# records those inputs and fuzzes on.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
