@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BitmapLoaders.h"
+#include "DIBCodec.h"
 #include "FuzzTarget.h"
 #include "image/ImageTestStream.h"
 #include "image/ImageTestUtil.h"
@@ -23,6 +24,15 @@ inline TLinearBitmap FuzzReload(const TBitmapLoader& Loader, const std::string& 
   TLinearBitmap again;
   Loader.LoadFromStream(in, Ext, again);
   return again;
+}
+
+// Whether the DIB header in Data[0, Size) declares more than 4 M pixels. The libFuzzer tree
+// (GLIM_FUZZING) passes over such inputs, which allocate far beyond their data and slow the
+// runs to a crawl; the replay in the other trees still loads them.
+inline bool DeclaresHugeDIB(const uint8_t* Data, size_t Size) {
+  TDIBLayout layout;
+  if (!Accepted([&] { layout = ParseDIBHeader(Data, Size); })) return false;
+  return int64_t(layout.Width) * layout.Height > (int64_t(4) << 20);
 }
 
 // Only small inputs reach bigger images, through sizes declared beyond their data: the round

@@ -4,6 +4,9 @@
 #include "FuzzImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+#ifdef GLIM_FUZZING
+  if (DeclaresHugeDIB(Data, Size)) return 0;
+#endif
   TLinearBitmap image;
   if (!Accepted([&] { image.LoadFromDIB(Data, Size); })) return 0;
   FUZZ_CHECK(image.PixelFormat() == pf8bit || image.PixelFormat() == pf24bit);
