@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // Raw deflate (no zlib header) of In.
@@ -23,12 +24,19 @@ inline std::vector<uint8_t> ZlibDeflateRaw(const std::vector<uint8_t>& In, int L
   return out;
 }
 
-// Inflates raw deflate; false when zlib finds the data invalid or incomplete, or when bytes
-// follow the end of the stream.
-inline bool ZlibInflateRaw(const std::vector<uint8_t>& In, std::vector<uint8_t>& Out) {
+// Raw deflate inflated from the start of In: whether the final block ended, the bytes up to
+// there and the input bytes that held them, or zlib's word for what it found wrong.
+struct TZlibInflated {
+  bool Ended = false;
+  std::vector<uint8_t> Out;
+  size_t Consumed = 0;
+  std::string Message;
+};
+
+inline TZlibInflated ZlibInflateRawPrefix(const std::vector<uint8_t>& In) {
+  TZlibInflated r;
   z_stream z{};
-  if (inflateInit2(&z, -15) != Z_OK) return false;
-  Out.clear();
+  if (inflateInit2(&z, -15) != Z_OK) return r;
   z.next_in = const_cast<Bytef*>(In.data());
   z.avail_in = uInt(In.size());
   uint8_t buf[65536];
@@ -37,10 +45,20 @@ inline bool ZlibInflateRaw(const std::vector<uint8_t>& In, std::vector<uint8_t>&
     z.next_out = buf;
     z.avail_out = sizeof buf;
     rc = inflate(&z, Z_NO_FLUSH);
-    Out.insert(Out.end(), buf, buf + (sizeof buf - z.avail_out));
+    r.Out.insert(r.Out.end(), buf, buf + (sizeof buf - z.avail_out));
   } while (rc == Z_OK);
-  const bool ok = rc == Z_STREAM_END && z.avail_in == 0;
+  r.Ended = rc == Z_STREAM_END;
+  r.Consumed = In.size() - z.avail_in;
+  if (z.msg) r.Message = z.msg;
   inflateEnd(&z);
-  return ok;
+  return r;
+}
+
+// Inflates raw deflate; false when zlib finds the data invalid or incomplete, or when bytes
+// follow the end of the stream.
+inline bool ZlibInflateRaw(const std::vector<uint8_t>& In, std::vector<uint8_t>& Out) {
+  TZlibInflated r = ZlibInflateRawPrefix(In);
+  Out = std::move(r.Out);
+  return r.Ended && r.Consumed == In.size();
 }
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ResStrings.h"
+#include "StreamUtils.h"
 
 void RaiseCompressedDataError() { throw Exception(LoadResString(SCompressedDataError)); }
 
@@ -81,7 +82,7 @@ int32_t TBitReader::ReadBytes(uint8_t* Dest, int32_t Count) {
   std::memcpy(Dest + got, Next, size_t(buffered));
   Next += buffered;
   got += buffered;
-  if (got < Count) got += std::max(Source.Read(Dest + got, Count - got), 0);
+  if (got < Count) got += ReadAvailable(Source, Dest + got, Count - got);
   return got;
 }
 

@@ -113,7 +113,7 @@ public:
   }
   void AlignToByte() { Drop(BitCount & 7); }
   // Byte-aligned: copies up to Count bytes (held bits, buffer, then the source); returns
-  // how many arrived.
+  // how many arrived, fewer only at the end of the source.
   int32_t ReadBytes(uint8_t* Dest, int32_t Count);
 
   // With the buffer used up: reads more (read-ahead) or one byte; false at the end.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ResStrings.h"
+#include "StreamUtils.h"
 
 int32_t LZ77Parameter = 4;
 
@@ -180,7 +181,7 @@ bool TLZ77Stream::DecodeToken() {
   if ((header & LengthMask) == 0) {
     // The run's n fields take exactly n more bytes, split by the held half byte if any.
     const int32_t n = int32_t(header >> Parameter) + 1;
-    Count = std::max(Source->Read(Pending, n), 0);
+    Count = ReadAvailable(*Source, Pending, n);
     if (NibbleBits != 0 && Count > 0) {
       for (int32_t i = 0; i < Count; ++i) {
         const uint8_t b = Pending[i];

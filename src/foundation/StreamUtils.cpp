@@ -40,6 +40,17 @@ TStreamChain<TBufferedStream> OpenBufferedFile(const std::string& FileName, bool
   return chain;
 }
 
+int32_t ReadAvailable(TBaseStream& Source, void* Buffer, int32_t Count) {
+  auto* out = static_cast<uint8_t*>(Buffer);
+  int32_t got = 0;
+  while (got < Count) {
+    const int32_t n = Source.Read(out + got, Count - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  return got;
+}
+
 void CopyStream(TBaseStream& Source, TBaseStream* Dest, int32_t Count) {
   uint8_t buf[4096];
   int32_t copied = 0;

@@ -31,6 +31,10 @@ void FreeStreamChain(TStreamChain<T>& Chain) {
 // Writing: mode read, write, create, share read under a default-size write buffer.
 TStreamChain<TBufferedStream> OpenBufferedFile(const std::string& FileName, bool ForWriting);
 
+// Reads until Count bytes arrived or a read gives none, as a source may hand out fewer bytes
+// than asked before its end (a pipe); returns how many arrived. StrictIO is not touched.
+int32_t ReadAvailable(TBaseStream& Source, void* Buffer, int32_t Count);
+
 // Copies up to Count bytes from Source to Dest, or skips them when Dest is nullptr. Stops
 // early at the end of Source (NoMoreData or a read of 0 bytes). StrictIO is not touched.
 void CopyStream(TBaseStream& Source, TBaseStream* Dest, int32_t Count);

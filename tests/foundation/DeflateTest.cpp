@@ -42,10 +42,11 @@ std::vector<uint8_t> ReferenceDeflate(const std::vector<uint8_t>& In, size_t Chu
 }
 
 // Decompresses until the end of the stream, in reads of Chunk bytes, from a seekable
-// source or from one that cannot seek.
-std::vector<uint8_t> Inflate(const std::vector<uint8_t>& Packed, bool Seekable = true, size_t Chunk = 65536) {
+// source or from one that cannot seek and hands out at most PerRead bytes a read.
+std::vector<uint8_t> Inflate(const std::vector<uint8_t>& Packed, bool Seekable = true, size_t Chunk = 65536,
+                             int32_t PerRead = 1 << 30) {
   TTestMemStream mem(Packed);
-  TTestPipe pipe(Packed);
+  TTestPipe pipe(Packed, PerRead);
   TBaseStream& source = Seekable ? static_cast<TBaseStream&>(mem) : pipe;
   source.CanWrite = false;
   TDeflateStream d(&source);
@@ -363,6 +364,8 @@ TEST(DeflateReader, StoredAndFixedBlocks) {
   expected.push_back('!');
   for (int i = 0; i < 258; ++i) expected.push_back(expected[expected.size() - 30000]);
   for (bool seekable : {true, false}) EXPECT_EQ(Inflate(packed, seekable, 1000), expected);
+  // A pipe that hands out a few bytes at a time ends no stored block early.
+  EXPECT_EQ(Inflate(packed, false, 1000, 3), expected);
 }
 
 TEST(DeflateReader, LeavesTheSourceJustAfterTheCompressedData) {

@@ -28,10 +28,13 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& In, int32_t N, size_t 
   return sink.Data;
 }
 
-std::vector<uint8_t> Decompress(const std::vector<uint8_t>& Packed, int32_t N, size_t Size, size_t Chunk = SIZE_MAX) {
+// From a source that hands out at most PerRead bytes a read.
+std::vector<uint8_t> Decompress(const std::vector<uint8_t>& Packed, int32_t N, size_t Size, size_t Chunk = SIZE_MAX,
+                                int32_t PerRead = 1 << 30) {
   TParameter param(N);
-  TTestPipe source(Packed);
+  TTestPipe source(Packed, PerRead);
   source.CanWrite = false;
+  source.StrictIO = false;  // a short read is no error here, only a read of none the end
   TLZ77Stream lz(&source);
   EXPECT_TRUE(lz.CanRead);
   std::vector<uint8_t> out(Size);
@@ -93,6 +96,8 @@ TEST(LZ77Stream, MatchesTheReferenceAndRoundTrips) {
       const std::vector<uint8_t> expected = ReferenceLZ77Compress(in, n);
       for (size_t chunk : {size_t(1), size_t(7), size_t(16), SIZE_MAX}) EXPECT_EQ(Compress(in, n, chunk), expected);
       for (size_t chunk : {size_t(1), size_t(13), SIZE_MAX}) EXPECT_EQ(Decompress(expected, n, in.size(), chunk), in);
+      // Literal runs arrive whole from a pipe that hands out a few bytes at a time.
+      EXPECT_EQ(Decompress(expected, n, in.size(), SIZE_MAX, 3), in);
     }
   }
 }
