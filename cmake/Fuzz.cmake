@@ -21,4 +21,8 @@ foreach(src ${GLIM_FUZZ_SRC})
   target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(fuzz_${name} PRIVATE glim_core ZLIB::ZLIB)
   target_compile_definitions(fuzz_${name} PRIVATE GLIM_HAVE_ZLIB=1)
+  # The uninstaller's plan is no part of the core library.
+  if(name STREQUAL "installini")
+    target_link_libraries(fuzz_${name} PRIVATE glim_uninstall_plan)
+  endif()
 endforeach()
