@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "BitmapResize.h"
 #include "Format.h"
+#include "LinarBitmap.h"
 #include "Rounding.h"
 
 namespace {
@@ -87,4 +89,15 @@ int64_t PaddedImageBytes(int32_t Width, int32_t Height, int32_t BitsPerPixel) {
   if (Width <= 0 || Height <= 0) return 0;
   const int64_t rowBytes = (int64_t(Width) * BitsPerPixel + 31) / 32 * 4;
   return rowBytes * Height;
+}
+
+void ResamplePrintedImage(const TLinearBitmap& Source, int32_t Width, int32_t Height, TLinearBitmap& Printed) {
+  if (Source.PixelFormat() != pf8bit || Source.IsGrayScale()) {
+    ResizeBitmapTo(Source, Printed, Width, Height);
+    return;
+  }
+  TLinearBitmap colour;
+  ResizeBitmapTo(Source, colour, Source.Width(), Source.Height());
+  colour.ChangePixelFormat(pf24bit);
+  ResizeBitmapTo(colour, Printed, Width, Height);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class TLinearBitmap;
+
 // The size field's range, in percent of one printer dot per image pixel.
 constexpr int32_t MinPrintPercent = 1;
 constexpr int32_t MaxPrintPercent = 100000;
@@ -50,3 +52,7 @@ public:
 int64_t PaddedImageBytes(int32_t Width, int32_t Height, int32_t BitsPerPixel);
 // Without the printer's large-bitmap capability only images up to this size print.
 constexpr int64_t MaxSmallBitmapBytes = 65535;
+
+// The image a high-quality print sends: Source resampled to Width x Height, an 8-bit colour
+// image in 24 bits first so that its colours blend (grey ones stay 8-bit).
+void ResamplePrintedImage(const TLinearBitmap& Source, int32_t Width, int32_t Height, TLinearBitmap& Printed);

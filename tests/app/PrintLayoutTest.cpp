@@ -1,5 +1,9 @@
 #include "PrintLayout.h"
 
+#include <cstring>
+
+#include "LinarBitmap.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +119,30 @@ TEST(PrintLayout, HugeSizesDoNotOverflow) {
   EXPECT_EQ(PaddedImageBytes(70000, 70000, 24), int64_t(210000) * 70000);
   EXPECT_EQ(PaddedImageBytes(3, 2, 24), 24);
   EXPECT_EQ(PaddedImageBytes(3, 2, 8), 8);
+}
+
+// High quality: resampled to the printed size; palette colours blend in 24 bits, grey
+// stays 8-bit.
+TEST(PrintLayout, HighQualityResamplesToThePrintedSize) {
+  TLinearBitmap grey(4, 2, pf8bit), colour(4, 2, pf8bit), photo(4, 2, pf24bit), printed;
+  std::memcpy(grey.Palette(), GrayPalette.data(), PaletteSize);
+  std::memcpy(colour.Palette(), GrayPalette.data(), PaletteSize);
+  colour.Palette()[0] = 255;  // entry 0 blue: not grey
+  struct TCase {
+    const TLinearBitmap& Source;
+    TPixelFormat Format;
+  } cases[] = {{grey, pf8bit}, {colour, pf24bit}, {photo, pf24bit}};
+  for (const TCase& c : cases) {
+    ResamplePrintedImage(c.Source, 10, 5, printed);
+    EXPECT_EQ(printed.Width(), 10);
+    EXPECT_EQ(printed.Height(), 5);
+    EXPECT_EQ(printed.PixelFormat(), c.Format);
+  }
+  // The 24-bit copy keeps the palette's colours.
+  colour.Fill(0);
+  ResamplePrintedImage(colour, 8, 4, printed);
+  EXPECT_EQ(printed.ScanLine(3)[7 * 3], 255);
+  EXPECT_EQ(printed.ScanLine(3)[7 * 3 + 1], 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "BitmapLoaders.h"
+#include "BitmapResize.h"
 #include "FileUtils.h"
 #include "FormReader.h"
 #include "LinarBitmapWin.h"
@@ -254,11 +255,9 @@ void TOpenPictureDialogThread::PreviewLoaded(TImageLoader& Sender, TLinearBitmap
       const int32_t w = std::max(1, RoundToInt(Image.Width() * s)), h = std::max(1, RoundToInt(Image.Height() * s));
       FullImage = std::make_unique<TLinearBitmap>();
       FullImage->TakeOver(Image);
-      Picture->SetSize(w, h);
-      PaintToDC(*FullImage, Picture->Canvas(), {0, 0, w, h}, true);
-    } else {
-      AssignToBitmap(Image, *Picture);
+      ResizeBitmapTo(*FullImage, Image, w, h);
     }
+    AssignToBitmap(Image, *Picture);
     PaintBox->Cursor = crHandPoint;
     PreviewFileName = Sender.RequestedName();
   } else {

@@ -226,15 +226,11 @@ void TPrintForm::Print() {
   SetCaption(LoadResString(SPreparingImage));
   Screen().SetCursor(crHourGlass);
   Repaint();
-  // Until a resampler of its own exists, the high-quality resize is the device's
-  // interpolating stretch, which needs colour, not palette indices, to blend.
   const TLinearBitmap* printed = Bitmap;
-  TLinearBitmap colour;
-  const bool smooth = HighQualityResizeCheckBox->Checked();
-  if (smooth && Bitmap->PixelFormat() == pf8bit && !Bitmap->IsGrayScale()) {
-    colour.Assign(*Bitmap);
-    colour.ChangePixelFormat(pf24bit);
-    printed = &colour;
+  TLinearBitmap resampled;
+  if (HighQualityResizeCheckBox->Checked()) {
+    ResamplePrintedImage(*Bitmap, Layout.ImageWidth, Layout.ImageHeight, resampled);
+    printed = &resampled;
   }
   SetCaption(LoadResString(SPrintingImage));
   Repaint();
@@ -248,6 +244,6 @@ void TPrintForm::Print() {
   SetICMMode(dc.Get(), CheckBoxColorMatching->Checked() ? ICM_ON : ICM_OFF);
   const RECT rect{Layout.ImageLeft, Layout.ImageTop, Layout.ImageLeft + Layout.ImageWidth,
                   Layout.ImageTop + Layout.ImageHeight};
-  PaintToDC(*printed, dc.Get(), rect, smooth);
+  PaintToDC(*printed, dc.Get(), rect, false);
   job.End();
 }
