@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "BitmapConversion.h"
 #include "Exceptions.h"
 #include "LinarBitmap.h"
 #include "ResStrings.h"
@@ -343,4 +344,134 @@ uint32_t MostFrequentColor(const TLinearBitmap& Bitmap) {
     color |= static_cast<uint32_t>(MostFrequentLevel(h)) << (8 * (2 - channel));
   }
   return color;
+}
+
+void FindClipLevels(const TLevelHistogram& Hist, int32_t ClipCount, int32_t& Black, int32_t& White) {
+  Black = 0;
+  int64_t sum = 0;
+  for (int32_t level = 0; level <= 254; ++level) {
+    sum += Hist.Counts[level];
+    if (sum > ClipCount) {
+      Black = level;
+      break;
+    }
+  }
+  White = 255;
+  sum = 0;
+  for (int32_t level = 255; level > Black; --level) {
+    sum += Hist.Counts[level];
+    if (sum > ClipCount) {
+      White = level;
+      break;
+    }
+  }
+}
+
+double EstimateGamma(const TLevelHistogram& Hist, double Low, double High) {
+  TColorMap equalized, gamma;
+  EqualizationMap(Hist, equalized, 256);
+  const double step = (High - Low) / 511;
+  double g = Low, best = Low;
+  int64_t bestError = std::numeric_limits<int64_t>::max();
+  for (int32_t k = 0; k < 512; ++k, g += step) {
+    GammaMap(gamma, g);
+    int64_t error = 0;
+    for (int32_t i = 0; i < 256; ++i) {
+      const int64_t d = int64_t{equalized[i]} - gamma[i];
+      error += d * d;
+    }
+    if (error < bestError) {
+      bestError = error;
+      best = g;
+    }
+  }
+  return best;
+}
+
+void ApplyGammaAndSaturation(TLinearBitmap& Bitmap, double Saturation, double GammaR, double GammaG, double GammaB) {
+  if (Bitmap.PixelFormat() != pf24bit) {
+    if (GammaR != 0 && GammaR != 1) {
+      TColorMap map;
+      GammaMap(map, GammaR);
+      ApplyMap(map, Bitmap, 3);
+    }
+    return;
+  }
+  const double eR = Divide(1, GammaR);
+  const double eG = GammaG == 0 ? eR : 1 / GammaG, eB = GammaB == 0 ? eR : 1 / GammaB;
+  double tables[3][256];  // blue, green, red
+  const double exponents[3] = {eB, eG, eR};
+  for (int c = 0; c < 3; ++c) {
+    tables[c][0] = 0;
+    for (int i = 1; i < 256; ++i) tables[c][i] = 255 * std::pow(i / 255.0, exponents[c]);
+  }
+  uint8_t* p = Bitmap.Bits();
+  for (int32_t i = 0; i < Bitmap.Size(); i += 3) {
+    const double b = tables[0][p[i]], g = tables[1][p[i + 1]], r = tables[2][p[i + 2]];
+    const double grey = (2 * r + 3 * g + b) / 6;
+    p[i] = ClampToByte((b - grey) * Saturation + grey);
+    p[i + 1] = ClampToByte((g - grey) * Saturation + grey);
+    p[i + 2] = ClampToByte((r - grey) * Saturation + grey);
+  }
+}
+
+namespace {
+// Stretch to the clip levels, then the estimated gamma, as one map on one channel.
+void CorrectLevels(TLinearBitmap& Bitmap, const TRect& Rect) {
+  TLevelHistogram hist;
+  ComputeHistogramRect(hist, Bitmap, Rect, 3);
+  int32_t black, white;
+  FindClipLevels(hist, int32_t(hist.Total / 10000), black, white);
+  TColorMap map, gamma;
+  StretchMap(map, black, white);
+  RemapHistogram(hist, map);
+  GammaMap(gamma, EstimateGamma(hist, 0.6, 2.5));
+  ComposeMaps(map, gamma);
+  ApplyMap(map, Bitmap, 3);
+}
+}  // namespace
+
+void AutoColorCorrection(TLinearBitmap& Bitmap, TRect Rect, uint8_t Mode) {
+  if (!Bitmap.Allocated()) return;
+  if (Bitmap.PixelFormat() != pf8bit && Bitmap.PixelFormat() != pf24bit) RaiseUnsupportedPixelFormat();
+  const int32_t w = Bitmap.Width(), h = Bitmap.Height();
+  if (Rect.Right >= w) Rect.Right = w - 1;
+  if (Rect.Bottom >= h) Rect.Bottom = h - 1;
+  if (Rect.Left < 0 || Rect.Top < 0 || int64_t{Rect.Right} - Rect.Left < 2 || int64_t{Rect.Bottom} - Rect.Top < 2)
+    Rect = {0, 0, w - 1, h - 1};
+  TLevelHistogram hist;
+  int32_t black, white;
+  TColorMap map;
+  if (Bitmap.PixelFormat() == pf8bit) {
+    CorrectLevels(Bitmap, Rect);
+  } else if (Mode == 1) {
+    for (int32_t channel = 0; channel < 3; ++channel) {
+      ComputeHistogramRect(hist, Bitmap, Rect, channel);
+      FindClipLevels(hist, int32_t(hist.Total / 10000), black, white);
+      StretchMap(map, black, white);
+      ApplyMap(map, Bitmap, channel);
+    }
+    double gammas[3];  // blue, green, red
+    for (int32_t channel = 0; channel < 3; ++channel) {
+      ComputeHistogramRect(hist, Bitmap, Rect, channel);
+      gammas[channel] = EstimateGamma(hist, 0.6, 2.5);
+    }
+    const double g = (gammas[2] + gammas[1] + gammas[0]) / 3;
+    ApplyGammaAndSaturation(Bitmap, g >= 1 ? std::pow(g, 1 / g) : 1, gammas[2], gammas[1], gammas[0]);
+  } else if (Mode == 2) {
+    TColorPlanes planes;
+    ConvertToPlanes(Bitmap, planes, YCbCrMatrix);
+    CorrectLevels(*planes[0], Rect);
+    PlanesToRGB(*planes[0], *planes[1], *planes[2], Bitmap, InverseYCbCrMatrix());
+  } else {
+    ComputeHistogramRect(hist, Bitmap, Rect, 3);
+    FindClipLevels(hist, int32_t(hist.Total / 10000), black, white);
+    if (black != 0 || white != 255) {
+      StretchMap(map, black, white);
+      ApplyMap(map, Bitmap, 3);
+      RemapHistogram(hist, map);
+    }
+    const double g = EstimateGamma(hist, 0.6, 2.5);
+    ApplyGammaAndSaturation(Bitmap, g >= 1 ? std::pow(g, 0.5 / g) : 1, g, 0, 0);
+  }
 }

@@ -85,3 +85,22 @@ int32_t CountColors(const TLinearBitmap& Bitmap);
 // 8-bit image; for 24-bit the most frequent level of each channel on its own, which may be a
 // colour no pixel has. Other formats raise ELinearBitmap "Unsupported pixel format".
 uint32_t MostFrequentColor(const TLinearBitmap& Bitmap);
+
+// Automatic colour correction: levels stretched so that a tiny fraction of the samples is
+// clipped at each end, then the gamma whose curve best matches the histogram's equalisation,
+// and for colour images a saturation raise that makes up for the brightening.
+
+// Black: the first level from 0 up to 254 at which the running count exceeds ClipCount (0
+// when none does); White: the same from 255 down to Black + 1 (255 when none does).
+void FindClipLevels(const TLevelHistogram& Hist, int32_t ClipCount, int32_t& Black, int32_t& White);
+// The gamma of 512 even steps from Low to High whose GammaMap is nearest (sum of squared
+// differences) to the equalisation map of Hist; the smaller gamma on equal errors.
+double EstimateGamma(const TLevelHistogram& Hist, double Low, double High);
+// 24-bit: each channel through its gamma (GammaG or GammaB 0: GammaR's), then moved away
+// from the pixel's grey by Saturation. Other formats: GammaMap(GammaR) on every byte.
+void ApplyGammaAndSaturation(TLinearBitmap& Bitmap, double Saturation, double GammaR, double GammaG, double GammaB);
+// Modes: 0 intensity (the channels together), 1 per channel, 2 luminance. The levels are
+// measured in Rect (inclusive; the whole image when it is less than three pixels wide or
+// high or starts outside). 8-bit images get one combined map whatever the mode; formats
+// other than 8- and 24-bit raise "Unsupported pixel format".
+void AutoColorCorrection(TLinearBitmap& Bitmap, TRect Rect, uint8_t Mode);
