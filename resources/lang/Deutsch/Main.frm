@@ -73,7 +73,7 @@ object MainForm: TMainForm
     end
     object AutoAccommodateAction: TAction
       Caption = "Automatisch ausrichten..."
-      Enabled = False
+      OnExecute = AutoAccommodateActionExecute
     end
     object PointSetModeAction: TAction
       Caption = "Punkte setzen/verschieben"

@@ -19,7 +19,9 @@
 #include "SymbolTable.h"
 #include "TrekantG.h"
 #include "VersionInfo.h"
+#include "Accommodate.h"
 #include "win/AVISetup.h"
+#include "win/AutoWarp.h"
 #include "win/Childwin.h"
 #include "win/Cursors.h"
 #include "win/GlimSetupWin.h"
@@ -211,6 +213,7 @@ TMainForm::TMainForm() {
   Bind("Removeallpoints1Click", &TMainForm::Removeallpoints1Click);
   Bind("AddCornerPointsItemClick", &TMainForm::AddCornerPointsItemClick);
   Bind("Switchimages1Click", &TMainForm::Switchimages1Click);
+  Bind("AutoAccommodateActionExecute", &TMainForm::AutoAccommodateActionExecute);
   Bind("OpenBtnClick", &TMainForm::OpenBtnClick);
   Bind("FileSaveItemClick", &TMainForm::FileSaveItemClick);
   Bind("FileSaveAsItemClick", &TMainForm::FileSaveAsItemClick);
@@ -476,9 +479,9 @@ void TMainForm::UpdateMenus() {
   for (TAction* action : {PointSetModeAction, ZoomModeAction}) action->SetEnabled(any);
   Switchimages1->SetEnabled(two);
   SaveFrames1->SetEnabled(two);
-  for (TAction* action : {RunAction, TestAction, TriangleModeAction}) action->SetEnabled(two);
-  // The scanner and the two alignment windows are not part of the program yet.
-  for (TAction* action : {ActionScan, AccommodateImagesAction, AutoAccommodateAction}) action->SetEnabled(false);
+  for (TAction* action : {RunAction, TestAction, TriangleModeAction, AutoAccommodateAction}) action->SetEnabled(two);
+  // The scanner and the accommodate window are not part of the program yet.
+  for (TAction* action : {ActionScan, AccommodateImagesAction}) action->SetEnabled(false);
   if (active)
     active->UpdateColorMenus();
   else {
@@ -733,6 +736,48 @@ void TMainForm::Switchimages1Click(TComponent&) {
     child->ImageNumber = 3 - child->ImageNumber;
     child->UpdateCaption();
   }
+}
+
+std::pair<TMDIChild*, TMDIChild*> TMainForm::AlignmentWindows() {
+  TMDIChild* active = ActiveImageWindow();
+  if (ImageWindowCount < 2 || !active || (active->ImageNumber != 1 && active->ImageNumber != 2)) return {};
+  TMDIChild* other = ImageWindowWithRole(3 - active->ImageNumber);
+  if (!other || other == active) return {};
+  return {active, other};
+}
+
+void TMainForm::AlignmentDone(TMDIChild& A, TMDIChild& B) {
+  ClearUndo();
+  if (MouseMode == mmTriangles) SetMouseMode(mmZoom);
+  for (TMDIChild* w : {&A, &B}) {
+    ++w->ModifiedCount;
+    w->ImageReplaced();
+    w->Invalidate();
+  }
+  UpdateMenus();
+}
+
+void TMainForm::AutoAccommodateActionExecute(TComponent&) {
+  auto [active, other] = AlignmentWindows();
+  if (!active) return;
+  if (Animation.PointCount < 4) throw EAnimationError(FormatRes(SAtLeastPoints, 4));
+  if (!AutoWarpForm) Application().CreateForm<TAutoWarpForm>();
+  AutoWarpForm->Animation = &Animation;
+  AutoWarpForm->ActiveImage = &active->Image;
+  AutoWarpForm->OtherImage = &other->Image;
+  AutoWarpForm->GroupBox1->SetCaption(ExtractFileName(active->FileName));
+  // Side 1 of the pairs belongs to the active image for the time of the dialog.
+  const bool swapped = active->ImageNumber == 2;
+  if (swapped) SwapPointImages(Animation);
+  TModalResult result = mrCancel;
+  try {
+    result = AutoWarpForm->ShowModal();
+  } catch (...) {
+    if (swapped) SwapPointImages(Animation);
+    throw;
+  }
+  if (swapped) SwapPointImages(Animation);
+  if (result == mrOk) AlignmentDone(*active, *other);
 }
 
 void TMainForm::OpenBtnClick(TComponent&) {

@@ -73,7 +73,7 @@ object MainForm: TMainForm
     end
     object AutoAccommodateAction: TAction
       Caption = "Auto accommodate..."
-      Enabled = False
+      OnExecute = AutoAccommodateActionExecute
     end
     object PointSetModeAction: TAction
       Caption = "Add/move points"

@@ -159,6 +159,11 @@ public:
   // The images for the record's type, after converting them to 24 bits as the type needs
   // (an undo step only for the active window, whose history it is).
   TRunImages ChooseRunImages();
+  // The active image window and the window of the other role, when both are open.
+  std::pair<TMDIChild*, TMDIChild*> AlignmentWindows();
+  // After an alignment changed both images and the markers: no undo step may restore one
+  // image alone, no mesh is drawn over markers it no longer fits, the windows show the result.
+  void AlignmentDone(TMDIChild& A, TMDIChild& B);
   // What RunClick hands the animation window.
   struct TRunArguments : TRunImages {
     bool NotTest = true;
@@ -178,6 +183,7 @@ public:
   void Removeallpoints1Click(TComponent& Sender);
   void AddCornerPointsItemClick(TComponent& Sender);
   void Switchimages1Click(TComponent& Sender);
+  void AutoAccommodateActionExecute(TComponent& Sender);
   void OpenBtnClick(TComponent& Sender);
   void FileSaveItemClick(TComponent& Sender);
   void FileSaveAsItemClick(TComponent& Sender);
