@@ -76,6 +76,24 @@ void ApplyAccommodate(const TAccommodatePlan& Plan, TAnimationDef& Anim, TLinear
   OffsetPoints(Anim, MovedNumber, Plan.MovedDX, Plan.MovedDY);
 }
 
+void MakeOverlay(const TLinearBitmap& Base, const TLinearBitmap& Moved, int32_t OffsetX, int32_t OffsetY,
+                 TLinearBitmap& Dest) {
+  Dest.Assign(Base);
+  if (!Dest.Allocated() || !Moved.Allocated() || Moved.PixelSize() != Dest.PixelSize()) return;
+  const int32_t ps = Dest.PixelSize();
+  const int64_t x0 = std::max<int64_t>(0, -int64_t{OffsetX}), x1 = std::min<int64_t>(Dest.Width(), int64_t{Moved.Width()} - OffsetX);
+  const int64_t y0 = std::max<int64_t>(0, -int64_t{OffsetY}), y1 = std::min<int64_t>(Dest.Height(), int64_t{Moved.Height()} - OffsetY);
+  for (int64_t y = y0; y < y1; ++y) {
+    uint8_t* d = Dest.PixelAddress(int32_t(x0), int32_t(y));
+    const uint8_t* m = Moved.PixelAddress(int32_t(x0 + OffsetX), int32_t(y + OffsetY));
+    for (int64_t i = 0; i < (x1 - x0) * ps; ++i) d[i] = uint8_t((d[i] + m[i]) >> 1);
+  }
+}
+
+int32_t ClampShift(int32_t Offset, int32_t BaseSize, int32_t MovedSize) {
+  return std::clamp(Offset, 1 - BaseSize, std::max(1 - BaseSize, MovedSize - 1));
+}
+
 long double AutoWarpCost(const TAnimationDef& Anim, const TAutoWarpOptions& Options, const double* X) {
   const long double Infinite = std::numeric_limits<long double>::infinity();
   try {

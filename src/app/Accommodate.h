@@ -40,6 +40,14 @@ TAccommodatePlan PlanAccommodate(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
 void ApplyAccommodate(const TAccommodatePlan& Plan, TAnimationDef& Anim, TLinearBitmap& Base, int32_t BaseNumber,
                       TLinearBitmap& Moved, int32_t MovedNumber);
 
+// The accommodate window's view: Base with every pixel that Moved covers (Moved pixel
+// (x + OffsetX, y + OffsetY) over Base pixel (x, y)) the mean of the two, (a + b) >> 1 per
+// byte; both 24-bit or both 8-bit (then Base's palette).
+void MakeOverlay(const TLinearBitmap& Base, const TLinearBitmap& Moved, int32_t OffsetX, int32_t OffsetY,
+                 TLinearBitmap& Dest);
+// A shift that keeps at least one column (row) of the two images over each other.
+int32_t ClampShift(int32_t Offset, int32_t BaseSize, int32_t MovedSize);
+
 // The automatic alignment. During it, (X1, Y1) of every pair lies in the active image and
 // (X2, Y2) in the other.
 struct TAutoWarpOptions {

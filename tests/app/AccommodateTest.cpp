@@ -229,3 +229,22 @@ TEST_F(AccommodateTest, CostIsInfiniteWhenItCannotBeComputed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AccommodateView, OverlayMixesOnlyWhereTheOtherImageLies) {
+  TLinearBitmap Base = Numbered(6, 4, 100), Moved = Numbered(5, 5, 200);
+  TLinearBitmap View;
+  MakeOverlay(Base, Moved, -2, 1, View);  // moved pixel (x - 2, y + 1) over base (x, y)
+  EXPECT_EQ(Pixel(View, 1, 0), Pixel(Base, 1, 0));  // x - 2 < 0
+  EXPECT_EQ(Pixel(View, 2, 0), (std::vector<uint8_t>{(2 + 0) / 2, (0 + 1) / 2, (100 + 200) / 2}));
+  EXPECT_EQ(Pixel(View, 5, 3), (std::vector<uint8_t>{(5 + 3) / 2, (3 + 4) / 2, 150}));
+  MakeOverlay(Base, Moved, 100, 0, View);  // nothing over the base
+  EXPECT_EQ(Pixel(View, 0, 0), Pixel(Base, 0, 0));
+  // The shift keeps at least one column over each other.
+  EXPECT_EQ(ClampShift(-20, 80, 60), -20);
+  EXPECT_EQ(ClampShift(-500, 80, 60), -79);
+  EXPECT_EQ(ClampShift(500, 80, 60), 59);
+}
+
+}  // namespace

@@ -69,7 +69,7 @@ object MainForm: TMainForm
       Caption = "Bilder ausrichten..."
       Hint = "Bilder ausrichten"
       ShortCut = "Ctrl+A"
-      Enabled = False
+      OnExecute = Accommodateimages1Click
     end
     object AutoAccommodateAction: TAction
       Caption = "Automatisch ausrichten..."

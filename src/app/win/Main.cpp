@@ -22,6 +22,7 @@
 #include "Accommodate.h"
 #include "win/AVISetup.h"
 #include "win/AutoWarp.h"
+#include "win/Tilpas.h"
 #include "win/Childwin.h"
 #include "win/Cursors.h"
 #include "win/GlimSetupWin.h"
@@ -148,7 +149,7 @@ int RunProgram() {
     Application().CreateForm<TMainForm>();
     Application().CreateForm<TSetupForm>();
     Application().CreateForm<TAnimForm>();
-    // The accommodate window comes here once it exists.
+    Application().CreateForm<TTilpasForm>();
     Application().CreateForm<TAVISetupForm>();
     Application().Run();
   } catch (const std::exception& e) {
@@ -213,6 +214,7 @@ TMainForm::TMainForm() {
   Bind("Removeallpoints1Click", &TMainForm::Removeallpoints1Click);
   Bind("AddCornerPointsItemClick", &TMainForm::AddCornerPointsItemClick);
   Bind("Switchimages1Click", &TMainForm::Switchimages1Click);
+  Bind("Accommodateimages1Click", &TMainForm::Accommodateimages1Click);
   Bind("AutoAccommodateActionExecute", &TMainForm::AutoAccommodateActionExecute);
   Bind("OpenBtnClick", &TMainForm::OpenBtnClick);
   Bind("FileSaveItemClick", &TMainForm::FileSaveItemClick);
@@ -479,9 +481,10 @@ void TMainForm::UpdateMenus() {
   for (TAction* action : {PointSetModeAction, ZoomModeAction}) action->SetEnabled(any);
   Switchimages1->SetEnabled(two);
   SaveFrames1->SetEnabled(two);
-  for (TAction* action : {RunAction, TestAction, TriangleModeAction, AutoAccommodateAction}) action->SetEnabled(two);
-  // The scanner and the accommodate window are not part of the program yet.
-  for (TAction* action : {ActionScan, AccommodateImagesAction}) action->SetEnabled(false);
+  for (TAction* action : {RunAction, TestAction, TriangleModeAction, AccommodateImagesAction, AutoAccommodateAction})
+    action->SetEnabled(two);
+  // The scanner is not part of the program yet.
+  ActionScan->SetEnabled(false);
   if (active)
     active->UpdateColorMenus();
   else {
@@ -651,12 +654,7 @@ TMainForm::TRunImages TMainForm::ChooseRunImages() {
     TMDIChild* a = ImageWindowWithRole(1);
     TMDIChild* b = ImageWindowWithRole(2);
     if (ImageWindows().size() != 2 || !a || !b) return {};
-    // The renderer mixes two images of one kind; a palette image only as 24 bits.
-    if (a->ImageKind != b->ImageKind || a->ImageKind == 1 || b->ImageKind == 1) {
-      a->ConvertTo24Bit(undo);
-      b->ConvertTo24Bit(undo);
-      UpdateMenus();
-    }
+    ConvertForMixing(*a, *b, undo);
     return {&a->Image, &b->Image};
   }
   const int32_t role = WarpRole(Animation.AnimationType);
@@ -667,6 +665,15 @@ TMainForm::TRunImages TMainForm::ChooseRunImages() {
     UpdateMenus();
   }
   return {&w->Image, &w->Image};
+}
+
+void TMainForm::ConvertForMixing(TMDIChild& A, TMDIChild& B, const std::string& Undo) {
+  // A palette image mixes only as 24 bits.
+  if (A.ImageKind != B.ImageKind || A.ImageKind == 1 || B.ImageKind == 1) {
+    A.ConvertTo24Bit(Undo);
+    B.ConvertTo24Bit(Undo);
+    UpdateMenus();
+  }
 }
 
 TMainForm::TRunArguments TMainForm::PrepareRun(TComponent& Sender) {
@@ -755,6 +762,18 @@ void TMainForm::AlignmentDone(TMDIChild& A, TMDIChild& B) {
     w->Invalidate();
   }
   UpdateMenus();
+}
+
+void TMainForm::Accommodateimages1Click(TComponent&) {
+  auto [active, other] = AlignmentWindows();
+  if (!active || !TilpasForm) return;
+  ConvertForMixing(*active, *other, Color24Item->Caption());
+  TilpasForm->Animation = &Animation;
+  TilpasForm->BaseImage = &active->Image;
+  TilpasForm->BaseNumber = active->ImageNumber;
+  TilpasForm->MovedImage = &other->Image;
+  TilpasForm->MovedNumber = other->ImageNumber;
+  if (TilpasForm->ShowModal() == mrOk) AlignmentDone(*active, *other);
 }
 
 void TMainForm::AutoAccommodateActionExecute(TComponent&) {

@@ -69,7 +69,7 @@ object MainForm: TMainForm
       Caption = "Accommodate images..."
       Hint = "Accommodate images"
       ShortCut = "Ctrl+A"
-      Enabled = False
+      OnExecute = Accommodateimages1Click
     end
     object AutoAccommodateAction: TAction
       Caption = "Auto accommodate..."
