@@ -217,6 +217,15 @@ TEST_F(AccommodateTest, ImagesThatCannotOverlapAreRefusedAndLeftAsTheyWere) {
   }
 }
 
+TEST_F(AccommodateTest, MovedMarkersRoundHalvesToEven) {
+  AddPair(10, 0, 10, 0);
+  AddPair(11, 0, 11, 0);
+  TLinearBitmap Active = Numbered(20, 10, 1), Other = Numbered(20, 10, 2);
+  ApplyAutoWarp({0.5, 0, 1, 0}, {false, false, false}, Anim, Active, Other);
+  EXPECT_EQ(Pairs()[0].X1, 10);  // 10.5
+  EXPECT_EQ(Pairs()[1].X1, 12);  // 11.5
+}
+
 TEST_F(AccommodateTest, CostIsInfiniteWhenItCannotBeComputed) {
   AddPair(0, 0, 1, 1);
   AddPair(2000000000, 0, 0, 0);

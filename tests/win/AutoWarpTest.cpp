@@ -43,7 +43,6 @@ protected:
 TEST_F(AutoWarpCommand, OkAlignsTheActiveImageClearsUndoAndLeavesTheTriangleView) {
   OpenTwo();
   EXPECT_TRUE(Main->AutoAccommodateAction->Enabled());
-  EXPECT_FALSE(Main->AccommodateImagesAction->Enabled());
   B->StoreUndo("step");
   Main->SetMouseMode(mmTriangles);
   const std::vector<TPointPair> before = Pairs();

@@ -330,9 +330,9 @@ void TTilpasForm::ResizeEditKeyPress(TComponent&, char& Key) {
     ApplyScaleEntry();
     Key = 0;
   } else if (Key == 27) {
+    // The scale stays as it was, and with it a valid OK.
     ResizeEdit->Hide();
-    ResizeEditChange(*ResizeEdit);
-    if (!OkBtn->Enabled()) OkBtn->SetEnabled(true);
+    OkBtn->SetEnabled(true);
     Key = 0;
   }
 }
