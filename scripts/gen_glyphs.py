@@ -58,8 +58,30 @@ def printer_setup():
     return p
 
 
+def move():
+    # A cross with an arrow head at each end (the accommodate window's move mode).
+    p = {(7, y) for y in range(1, 15)} | {(x, 7) for x in range(1, 15)}
+    for d in (1, 2):
+        p |= {(7 - d, 1 + d), (7 + d, 1 + d), (7 - d, 14 - d), (7 + d, 14 - d)}
+        p |= {(1 + d, 7 - d), (1 + d, 7 + d), (14 - d, 7 - d), (14 - d, 7 + d)}
+    return p
+
+
+def select_box():
+    # A dotted square: the crop area.
+    edge = range(2, 14)
+    return {(x, y) for x in edge for y in (2, 13) if x % 2 == 0} | {(x, y) for y in edge for x in (2, 13) if y % 2 == 0}
+
+
+def zoom():
+    # A magnifying glass: a ring with a handle.
+    p = {(x, y) for x in range(16) for y in range(16) if 9 <= (x - 6) ** 2 + (y - 6) ** 2 <= 20}
+    return p | {(9 + d + t, 9 + d) for d in range(6) for t in (0, 1) if 9 + d + t < 16}
+
+
 GLYPHS = [("PLAYGLYPH", play), ("LOOPPLAYGLYPH", loop_play), ("STOPGLYPH", stop), ("CLOSEGLYPH", close),
-          ("PRINTGLYPH", printer), ("PRINTERSETUPGLYPH", printer_setup)]
+          ("PRINTGLYPH", printer), ("PRINTERSETUPGLYPH", printer_setup),
+          ("MOVEGLYPH", move), ("SELECTGLYPH", select_box), ("ZOOMGLYPH", zoom)]
 
 
 def bmp_file(points):

@@ -330,6 +330,70 @@ TEdit::TEdit() {
   SetColor(clWindow);
 }
 
+TScrollBar::TScrollBar() { SetBounds(0, 0, 121, 17); }
+
+void TScrollBar::CreateParams(TCreateParams& P) {
+  TControl::CreateParams(P);
+  P.WindowClass = "SCROLLBAR";
+  P.Style |= Kind == TScrollBarKind::sbVertical ? SBS_VERT : SBS_HORZ;
+}
+
+void TScrollBar::InitWnd() { UpdateInfo(); }
+
+void TScrollBar::UpdateInfo() {
+  if (!HandleAllocated()) return;
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL, min_, max_, 0, position_, 0};
+  SetScrollInfo(Handle(), SB_CTL, &si, TRUE);
+}
+
+void TScrollBar::SetMax(int32_t Value) {
+  max_ = std::max(min_, Value);
+  const int32_t old = position_;
+  position_ = std::clamp(position_, min_, max_);
+  UpdateInfo();
+  if (position_ != old && OnChange && !Quiet(*this)) OnChange(*this);
+}
+
+void TScrollBar::SetPosition(int32_t Value) {
+  Value = std::clamp(Value, min_, max_);
+  if (Value == position_) return;
+  position_ = Value;
+  UpdateInfo();
+  if (OnChange && !Quiet(*this)) OnChange(*this);
+}
+
+void TScrollBar::ScrollReflected(WORD Code, WORD) {
+  int32_t pos = position_;
+  switch (Code) {
+    case SB_LINEUP: pos -= SmallChange; break;
+    case SB_LINEDOWN: pos += SmallChange; break;
+    case SB_PAGEUP: pos -= LargeChange; break;
+    case SB_PAGEDOWN: pos += LargeChange; break;
+    case SB_TOP: pos = min_; break;
+    case SB_BOTTOM: pos = max_; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      // The 32-bit track position; the message carries only 16 bits.
+      SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      if (GetScrollInfo(Handle(), SB_CTL, &si)) pos = si.nTrackPos;
+      break;
+    }
+    default: return;
+  }
+  SetPosition(pos);
+}
+
+void TScrollBar::SetProperty(TFormReader& R, const TFormProperty& P) {
+  const std::string& n = P.Name;
+  if (n == "Kind") Kind = R.Enum<TScrollBarKind>(P, {"sbHorizontal", "sbVertical"});
+  else if (n == "Max") max_ = R.Int(P);
+  else if (n == "Position") position_ = R.Int(P);
+  else if (n == "SmallChange") SmallChange = R.Int(P);
+  else if (n == "LargeChange") LargeChange = R.Int(P);
+  else if (n == "OnChange") OnChange = R.Handler<TNotifyEvent>(P);
+  else TControl::SetProperty(R, P);
+}
+
 void TEdit::CreateParams(TCreateParams& P) {
   TControl::CreateParams(P);
   P.WindowClass = "EDIT";
@@ -532,6 +596,7 @@ void RegisterStdControls() {
   RegisterComponentClass<TRadioGroup>("TRadioGroup");
   RegisterComponentClass<TLabel>("TLabel");
   RegisterComponentClass<TEdit>("TEdit");
+  RegisterComponentClass<TScrollBar>("TScrollBar");
   RegisterComponentClass<TListBox>("TListBox");
   RegisterComponentClass<TComboBox>("TComboBox");
 }

@@ -173,6 +173,35 @@ private:
   bool readOnly_ = false;
 };
 
+enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+
+// A scroll bar control of its own (not a window's bars). Max is the last position.
+class TScrollBar : public TControl {
+public:
+  TScrollBar();
+  TScrollBarKind Kind = TScrollBarKind::sbHorizontal;
+  int32_t SmallChange = 1;
+  int32_t LargeChange = 1;
+  int32_t Min() const { return min_; }
+  int32_t Max() const { return max_; }
+  // The position is kept within the new range.
+  void SetMax(int32_t Value);
+  int32_t Position() const { return position_; }
+  // OnChange runs when the position changes, by the user or by code.
+  void SetPosition(int32_t Value);
+  TNotifyEvent OnChange;
+  void SetProperty(TFormReader& Reader, const TFormProperty& Property) override;
+
+protected:
+  void CreateParams(TCreateParams& P) override;
+  void InitWnd() override;
+  void ScrollReflected(WORD Code, WORD Position) override;
+
+private:
+  void UpdateInfo();
+  int32_t min_ = 0, max_ = 100, position_ = 0;
+};
+
 // The strings of a list or combo box, kept in step with its window. Sorted lists keep
 // their order by a case-blind comparison, as the system's sorted lists do.
 class TListItems {

@@ -355,13 +355,13 @@ TEST_F(MainCommands, EnablingFollowsTheImageWindows) {
   auto twoWindowCommands = [&] {
     return std::vector<bool>{Main->Switchimages1->Enabled(), Main->SaveFrames1->Enabled(),
                              Main->RunAction->Enabled(), Main->TestAction->Enabled(),
-                             Main->TriangleModeAction->Enabled()};
+                             Main->TriangleModeAction->Enabled(), Main->AccommodateImagesAction->Enabled(),
+                             Main->AutoAccommodateAction->Enabled()};
   };
-  EXPECT_EQ(twoWindowCommands(), std::vector<bool>(5, false));
+  EXPECT_EQ(twoWindowCommands(), std::vector<bool>(7, false));
   Load("b.gti");
   Main->UpdateMenus();
-  EXPECT_EQ(twoWindowCommands(), std::vector<bool>(5, true));
-  EXPECT_FALSE(Main->AccommodateImagesAction->Enabled());  // not part of the program yet
+  EXPECT_EQ(twoWindowCommands(), std::vector<bool>(7, true));
   EXPECT_TRUE(Main->ActionScan->Enabled());  // scanning needs no image window
 }
 

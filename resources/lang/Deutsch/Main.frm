@@ -69,11 +69,11 @@ object MainForm: TMainForm
       Caption = "Bilder ausrichten..."
       Hint = "Bilder ausrichten"
       ShortCut = "Ctrl+A"
-      Enabled = False
+      OnExecute = Accommodateimages1Click
     end
     object AutoAccommodateAction: TAction
       Caption = "Automatisch ausrichten..."
-      Enabled = False
+      OnExecute = AutoAccommodateActionExecute
     end
     object PointSetModeAction: TAction
       Caption = "Punkte setzen/verschieben"

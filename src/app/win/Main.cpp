@@ -22,7 +22,10 @@
 #include "SymbolTable.h"
 #include "TrekantG.h"
 #include "VersionInfo.h"
+#include "Accommodate.h"
 #include "win/AVISetup.h"
+#include "win/AutoWarp.h"
+#include "win/Tilpas.h"
 #include "win/Childwin.h"
 #include "win/ColorMapperWin.h"
 #include "win/Cursors.h"
@@ -155,7 +158,7 @@ int RunProgram() {
     Application().CreateForm<TMainForm>();
     Application().CreateForm<TSetupForm>();
     Application().CreateForm<TAnimForm>();
-    // The accommodate window comes here once it exists.
+    Application().CreateForm<TTilpasForm>();
     Application().CreateForm<TAVISetupForm>();
     Application().Run();
   } catch (const std::exception& e) {
@@ -243,6 +246,8 @@ TMainForm::TMainForm() {
   Bind("Removeallpoints1Click", &TMainForm::Removeallpoints1Click);
   Bind("AddCornerPointsItemClick", &TMainForm::AddCornerPointsItemClick);
   Bind("Switchimages1Click", &TMainForm::Switchimages1Click);
+  Bind("Accommodateimages1Click", &TMainForm::Accommodateimages1Click);
+  Bind("AutoAccommodateActionExecute", &TMainForm::AutoAccommodateActionExecute);
   Bind("OpenBtnClick", &TMainForm::OpenBtnClick);
   Bind("FileSaveItemClick", &TMainForm::FileSaveItemClick);
   Bind("FileSaveAsItemClick", &TMainForm::FileSaveAsItemClick);
@@ -512,10 +517,9 @@ void TMainForm::UpdateMenus() {
   for (TAction* action : {PointSetModeAction, ZoomModeAction}) action->SetEnabled(any);
   Switchimages1->SetEnabled(two);
   SaveFrames1->SetEnabled(two);
-  for (TAction* action : {RunAction, TestAction, TriangleModeAction}) action->SetEnabled(two);
+  for (TAction* action : {RunAction, TestAction, TriangleModeAction, AccommodateImagesAction, AutoAccommodateAction})
+    action->SetEnabled(two);
   FilePrintItem->SetEnabled(any);
-  // The two alignment windows are not part of the program yet.
-  for (TAction* action : {AccommodateImagesAction, AutoAccommodateAction}) action->SetEnabled(false);
   if (active)
     active->UpdateColorMenus();
   else {
@@ -686,12 +690,7 @@ TMainForm::TRunImages TMainForm::ChooseRunImages() {
     TMDIChild* a = ImageWindowWithRole(1);
     TMDIChild* b = ImageWindowWithRole(2);
     if (ImageWindows().size() != 2 || !a || !b) return {};
-    // The renderer mixes two images of one kind; a palette image only as 24 bits.
-    if (a->ImageKind != b->ImageKind || a->ImageKind == 1 || b->ImageKind == 1) {
-      a->ConvertTo24Bit(undo);
-      b->ConvertTo24Bit(undo);
-      UpdateMenus();
-    }
+    ConvertForMixing(*a, *b, undo);
     return {&a->Image, &b->Image};
   }
   const int32_t role = WarpRole(Animation.AnimationType);
@@ -702,6 +701,15 @@ TMainForm::TRunImages TMainForm::ChooseRunImages() {
     UpdateMenus();
   }
   return {&w->Image, &w->Image};
+}
+
+void TMainForm::ConvertForMixing(TMDIChild& A, TMDIChild& B, const std::string& Undo) {
+  // A palette image mixes only as 24 bits.
+  if (A.ImageKind != B.ImageKind || A.ImageKind == 1 || B.ImageKind == 1) {
+    A.ConvertTo24Bit(Undo);
+    B.ConvertTo24Bit(Undo);
+    UpdateMenus();
+  }
 }
 
 TMainForm::TRunArguments TMainForm::PrepareRun(TComponent& Sender) {
@@ -771,6 +779,60 @@ void TMainForm::Switchimages1Click(TComponent&) {
     child->ImageNumber = 3 - child->ImageNumber;
     child->UpdateCaption();
   }
+}
+
+std::pair<TMDIChild*, TMDIChild*> TMainForm::AlignmentWindows() {
+  TMDIChild* active = ActiveImageWindow();
+  if (ImageWindowCount < 2 || !active || (active->ImageNumber != 1 && active->ImageNumber != 2)) return {};
+  TMDIChild* other = ImageWindowWithRole(3 - active->ImageNumber);
+  if (!other || other == active) return {};
+  return {active, other};
+}
+
+void TMainForm::AlignmentDone(TMDIChild& A, TMDIChild& B) {
+  ClearUndo();
+  if (MouseMode == mmTriangles) SetMouseMode(mmZoom);
+  for (TMDIChild* w : {&A, &B}) {
+    ++w->ModifiedCount;
+    w->ImageReplaced();
+    w->Invalidate();
+  }
+  UpdateMenus();
+}
+
+void TMainForm::Accommodateimages1Click(TComponent&) {
+  auto [active, other] = AlignmentWindows();
+  if (!active || !TilpasForm) return;
+  ConvertForMixing(*active, *other, Color24Item->Caption());
+  TilpasForm->Animation = &Animation;
+  TilpasForm->BaseImage = &active->Image;
+  TilpasForm->BaseNumber = active->ImageNumber;
+  TilpasForm->MovedImage = &other->Image;
+  TilpasForm->MovedNumber = other->ImageNumber;
+  if (TilpasForm->ShowModal() == mrOk) AlignmentDone(*active, *other);
+}
+
+void TMainForm::AutoAccommodateActionExecute(TComponent&) {
+  auto [active, other] = AlignmentWindows();
+  if (!active) return;
+  if (Animation.PointCount < 4) throw EAnimationError(FormatRes(SAtLeastPoints, 4));
+  if (!AutoWarpForm) Application().CreateForm<TAutoWarpForm>();
+  AutoWarpForm->Animation = &Animation;
+  AutoWarpForm->ActiveImage = &active->Image;
+  AutoWarpForm->OtherImage = &other->Image;
+  AutoWarpForm->GroupBox1->SetCaption(ExtractFileName(active->FileName));
+  // Side 1 of the pairs belongs to the active image for the time of the dialog.
+  const bool swapped = active->ImageNumber == 2;
+  if (swapped) SwapPointImages(Animation);
+  TModalResult result = mrCancel;
+  try {
+    result = AutoWarpForm->ShowModal();
+  } catch (...) {
+    if (swapped) SwapPointImages(Animation);
+    throw;
+  }
+  if (swapped) SwapPointImages(Animation);
+  if (result == mrOk) AlignmentDone(*active, *other);
 }
 
 void TMainForm::OpenBtnClick(TComponent&) {

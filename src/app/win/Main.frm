@@ -69,11 +69,11 @@ object MainForm: TMainForm
       Caption = "Accommodate images..."
       Hint = "Accommodate images"
       ShortCut = "Ctrl+A"
-      Enabled = False
+      OnExecute = Accommodateimages1Click
     end
     object AutoAccommodateAction: TAction
       Caption = "Auto accommodate..."
-      Enabled = False
+      OnExecute = AutoAccommodateActionExecute
     end
     object PointSetModeAction: TAction
       Caption = "Add/move points"

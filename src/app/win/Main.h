@@ -182,6 +182,14 @@ public:
   // The images for the record's type, after converting them to 24 bits as the type needs
   // (an undo step only for the active window, whose history it is).
   TRunImages ChooseRunImages();
+  // Both images as one kind the renderer and the hand alignment can mix: both 24 bits
+  // unless both are grey or both 24-bit; Undo captions the active window's step.
+  void ConvertForMixing(TMDIChild& A, TMDIChild& B, const std::string& Undo);
+  // The active image window and the window of the other role, when both are open.
+  std::pair<TMDIChild*, TMDIChild*> AlignmentWindows();
+  // After an alignment changed both images and the markers: no undo step may restore one
+  // image alone, no mesh is drawn over markers it no longer fits, the windows show the result.
+  void AlignmentDone(TMDIChild& A, TMDIChild& B);
   // What RunClick hands the animation window.
   struct TRunArguments : TRunImages {
     bool NotTest = true;
@@ -201,6 +209,8 @@ public:
   void Removeallpoints1Click(TComponent& Sender);
   void AddCornerPointsItemClick(TComponent& Sender);
   void Switchimages1Click(TComponent& Sender);
+  void Accommodateimages1Click(TComponent& Sender);
+  void AutoAccommodateActionExecute(TComponent& Sender);
   void OpenBtnClick(TComponent& Sender);
   void FileSaveItemClick(TComponent& Sender);
   void FileSaveAsItemClick(TComponent& Sender);
