@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "FrameRenderer.h"
+#include "JPEGLoader.h"
+#include "MemStream.h"
 #include "TrekantG.h"
 #include "app/RenderOracle.h"
 
@@ -45,9 +47,11 @@ struct TScene {
   std::vector<uint8_t> RenderBits, FrameBits;
   TPixelView Render, Frame;
 
-  TScene(int32_t W, int32_t H, bool Antialiasing) : Width(W), Height(H), Image1(Photo(W, H, 1)), Image2(Photo(W, H, 2)) {
+  TScene(int32_t W, int32_t H, bool Antialiasing, int32_t Frames = 25)
+      : Width(W), Height(H), Image1(Photo(W, H, 1)), Image2(Photo(W, H, 2)) {
     InitAnimation(Anim);
     Anim.Antialiasing = Antialiasing;
+    Anim.Frames = Frames;
     const int32_t corners[4][2] = {{0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}};
     for (auto& c : corners) AddPoint(Anim, c[0], c[1]);
     // A jittered grid of markers, moved by a few percent in image 2.
@@ -223,6 +227,48 @@ void BM_RenderFrame(benchmark::State& State, int32_t W, int32_t H, bool Antialia
   State.counters["floor_ns_per_px"] = 9.0 / bandwidth * 1e9;  // two 24-bit images read, one frame written
 }
 
+// A Motion-JPEG export of 100 frames at 1080p as the program makes it: each frame rendered,
+// then encoded as one baseline JPEG at the compressor's default quality (75). Beside it,
+// measured in the same run: rendering the 100 frames alone, and encoding 100 frames alone.
+// Figures: frames per second.
+void BM_ExportMJPEG(benchmark::State& State, int32_t Threads) {
+#ifdef GLIM_HAVE_JPEG
+  constexpr int32_t Frames = 100, Quality = 75;
+  TScene scene(1920, 1080, false, Frames);
+  const TSourceImage i1 = scene.Source(scene.Image1), i2 = scene.Source(scene.Image2);
+  TFrameRenderer renderer(scene.Geometry, scene.Anim.Triangles.get(), scene.Anim.TriangleCount, i1, i2, scene.Render,
+                          scene.Frame, 0xF0F0F0, Threads);
+  TMemStream out;
+  auto encode = [&] {
+    out.SetPosition(0);
+    EncodeJPEG(out, scene.Width, scene.Height, false, Quality, [&](int32_t Y) { return scene.Frame.Row(Y); });
+  };
+  std::vector<double> exports, renders, encodes;
+  for (auto _ : State) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int32_t f = 0; f < Frames; ++f) {
+      renderer.Update(f);
+      encode();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int32_t f = Frames - 1; f >= 0; --f) renderer.Update(f);  // every frame drawn again
+    const auto t2 = std::chrono::steady_clock::now();
+    for (int32_t f = 0; f < Frames; ++f) encode();
+    const auto t3 = std::chrono::steady_clock::now();
+    exports.push_back(Seconds(t1 - t0));
+    renders.push_back(Seconds(t2 - t1));
+    encodes.push_back(Seconds(t3 - t2));
+    State.SetIterationTime(exports.back());
+  }
+  State.counters["export_fps"] = Frames / Median(exports);
+  State.counters["render_fps"] = Frames / Median(renders);
+  State.counters["encode_fps"] = Frames / Median(encodes);
+#else
+  State.SkipWithError("built without libjpeg");
+  (void)Threads;
+#endif
+}
+
 const bool Registered = [] {
   struct TSize { int32_t W, H; const char* Name; };
   for (const TSize& s : {TSize{1920, 1080, "1080p"}, TSize{3840, 2160, "2160p"}})
@@ -235,6 +281,12 @@ const bool Registered = [] {
             ->UseManualTime()
             ->MinTime(1.0);
       }
+  for (int32_t threads : {1, 15})
+    benchmark::RegisterBenchmark(("ExportMJPEG/1080p/100 frames/threads:" + std::to_string(threads)).c_str(),
+                                 BM_ExportMJPEG, threads)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
   return true;
 }();
 
