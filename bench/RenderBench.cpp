@@ -279,7 +279,7 @@ const bool Registered = [] {
         benchmark::RegisterBenchmark(name.c_str(), BM_RenderFrame, s.W, s.H, aa, threads)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->MinTime(1.0);
+            ->Iterations(20);  // 20 frames of each, interleaved: the literal one sets the pace
       }
   for (int32_t threads : {1, 15})
     benchmark::RegisterBenchmark(("ExportMJPEG/1080p/100 frames/threads:" + std::to_string(threads)).c_str(),
