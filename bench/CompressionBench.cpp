@@ -43,8 +43,8 @@ TBytes OurDeflate(const TBytes& In) {
   return std::move(sink.Data);
 }
 
-// Inflates through the stream in reads of 64 KB, from a seekable source or from one that
-// cannot seek (the inflater then takes one byte per source read).
+// Inflates through the stream in reads of 64 KB, from a seekable source or from a buffered
+// stream over one that cannot seek (the inflater then reads in the buffer's look-ahead).
 size_t OurInflate(TBaseStream& Source, TBytes& Out) {
   TDeflateStream d(&Source);
   d.SetStrictIO(false);
@@ -83,7 +83,7 @@ void BM_Inflate(benchmark::State& State) {
   const TBytes& in = Input(int(State.range(0)));
   const bool ownStream = State.range(1) != 0, seekable = State.range(2) != 0;
   State.SetLabel(std::string(KindNames[State.range(0)]) + (ownStream ? ", our stream" : ", zlib's stream") +
-                 (seekable ? "" : ", unseekable source"));
+                 (seekable ? "" : ", buffered unseekable source"));
   const TBytes packed = ownStream ? OurDeflate(in) : ZlibDeflateRaw(in, 6);
   TBytes out(in.size());
   TTestMemStream mem(packed);
@@ -94,13 +94,19 @@ void BM_Inflate(benchmark::State& State) {
       [&] {
         mem.Position = 0;
         pipe.Position = 0;
-        benchmark::DoNotOptimize(OurInflate(seekable ? static_cast<TBaseStream&>(mem) : pipe, out));
+        if (seekable) {
+          benchmark::DoNotOptimize(OurInflate(mem, out));
+        } else {
+          TBufferedStream buffer(-1, 0, &pipe);
+          benchmark::DoNotOptimize(OurInflate(buffer, out));
+        }
       },
       [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out)); }, "zlib");
 }
 
-// The PNG reader's chain: a buffered file (here in memory), a CRC stream over it, the
-// inflater on top. The CRC stream cannot seek, so the inflater takes one byte per read.
+// A chunk reader's chain: a buffered file (here in memory), a CRC stream over it, the
+// inflater on top. The CRC stream cannot seek; it passes the buffer's look-ahead on. The
+// reference does the same work: zlib's inflate and zlib's CRC of the compressed bytes.
 void BM_InflateChain(benchmark::State& State) {
   const TBytes& in = Input(int(State.range(0)));
   State.SetLabel(std::string(KindNames[State.range(0)]) + ", zlib's stream through buffered and CRC streams");
@@ -116,8 +122,13 @@ void BM_InflateChain(benchmark::State& State) {
         TCRC32Stream crc(&buffer);
         crc.CanWrite = false;  // as the PNG reader's data stream, which only reads
         benchmark::DoNotOptimize(OurInflate(crc, out));
+        benchmark::DoNotOptimize(crc.CRC());
       },
-      [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out)); }, "zlib");
+      [&] {
+        benchmark::DoNotOptimize(ZlibInflate(packed, out));
+        benchmark::DoNotOptimize(crc32(0, packed.data(), uInt(packed.size())));
+      },
+      "zlib");
 }
 
 void BM_LZ77(benchmark::State& State) {
@@ -199,8 +210,9 @@ BENCHMARK(BM_Inflate)
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {1}})
     ->Args({0, 0, 0})
     ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InflateChain)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateChain)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LZ77)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Checksum)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -345,8 +345,7 @@ void ShrinkHalfGray(const TPixelView& Render, const TPixelView& Frame, int32_t R
   Shrink(Render, Frame, RowBegin, RowEnd, true);
 }
 
-// Worker threads for the row bands: band 0 is drawn by the caller, the others by one
-// thread each, and Run returns when every band is done.
+// Worker threads: the caller works as worker 0 and Run returns when every worker is done.
 class TFrameRenderer::TBands {
 public:
   TBands(int32_t Count, std::function<void(int32_t)> Work) : count_(Count), work_(std::move(Work)) {
@@ -419,8 +418,9 @@ TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIn
       triangles_.push_back(tri);
   }
   rows_.resize(triangles_.size());
-  const int32_t bands = std::clamp(Threads, 1, std::max(1, Geometry.FrameHeight));
-  if (bands > 1) bands_ = std::make_unique<TBands>(bands, [this, bands](int32_t b) { DrawBand(b, bands); });
+  strips_ = (Geometry.FrameHeight + StripFrameRows() - 1) / StripFrameRows();
+  const int32_t workers = std::clamp(Threads, 1, std::max(1, strips_));
+  if (workers > 1) bands_ = std::make_unique<TBands>(workers, [this](int32_t) { DrawStrips(); });
 }
 
 TFrameRenderer::~TFrameRenderer() = default;
@@ -442,26 +442,29 @@ bool TFrameRenderer::Update(int32_t Frame) {
       const int32_t a = markers[k[0] - 1].Y, b = markers[k[1] - 1].Y, c = markers[k[2] - 1].Y;
       rows_[t] = {std::min({a, b, c}), std::max({a, b, c})};
     }
+    nextStrip_.store(0, std::memory_order_relaxed);
     if (bands_) {
-      bands_->Run();
+      bands_->Run();  // the lock that starts the workers publishes the frame's state
     } else {
-      DrawBand(0, 1);
+      DrawStrips();
     }
   }
   return true;
 }
 
-// Band B of Bands: its frame rows, and the render rows above them. Every band draws every
-// triangle in order, so the pixels are those of one pass over the whole frame. Within the
-// band the frame goes in strips of a few dozen rows: the source rows that one strip
-// samples stay in the cache while all its triangles are drawn.
-void TFrameRenderer::DrawBand(int32_t Band, int32_t Bands) {
-  constexpr int32_t StripRenderRows = 32;
+void TFrameRenderer::DrawStrips() {
+  for (int32_t strip; (strip = nextStrip_.fetch_add(1, std::memory_order_relaxed)) < strips_;) DrawStrip(strip);
+}
+
+// One strip of frame rows, and the render rows above them. Every strip draws every
+// triangle that reaches it in order, so the pixels are those of one pass over the whole
+// frame, whichever thread draws it. The source rows that one strip samples stay in the
+// cache while all its triangles are drawn.
+void TFrameRenderer::DrawStrip(int32_t Strip) {
   const TFrameGeometry& g = geometry_;
-  const int32_t frameBegin = int32_t(int64_t(g.FrameHeight) * Band / Bands);
-  const int32_t frameEnd = int32_t(int64_t(g.FrameHeight) * (Band + 1) / Bands);
   const int32_t scale = g.Antialiasing ? 2 : 1;
-  const int32_t stripFrameRows = StripRenderRows / scale;
+  const int32_t strip = Strip * StripFrameRows();
+  const int32_t stripEnd = std::min(g.FrameHeight, strip + StripFrameRows());
   const int32_t pixelSize = image1_.PixelSize;
   const TFrameMarker* markers = g.Markers(frameIndex_);
   TRenderContext c;
@@ -470,16 +473,13 @@ void TFrameRenderer::DrawBand(int32_t Band, int32_t Bands) {
   c.Render = render_;
   c.SourcePairs = g.SourcePairs.data();
   c.Blend = blend_.get();
-  for (int32_t strip = frameBegin; strip < frameEnd; strip += stripFrameRows) {
-    const int32_t stripEnd = std::min(frameEnd, strip + stripFrameRows);
-    c.RowBegin = strip * scale;
-    c.RowEnd = stripEnd * scale;
-    if (!g.SameSize) Fill(render_, c.RowBegin, c.RowEnd, background_);
-    for (size_t t = 0; t < triangles_.size(); ++t) {
-      if (rows_[t].Last < c.RowBegin || rows_[t].First >= c.RowEnd) continue;
-      const TTriangleIndices& tri = triangles_[t];
-      Triangle(c, markers[tri.Corner[0] - 1], markers[tri.Corner[1] - 1], markers[tri.Corner[2] - 1], pixelSize);
-    }
-    if (g.Antialiasing) Shrink(render_, frame_, strip, stripEnd, pixelSize == 1);
+  c.RowBegin = strip * scale;
+  c.RowEnd = stripEnd * scale;
+  if (!g.SameSize) Fill(render_, c.RowBegin, c.RowEnd, background_);
+  for (size_t t = 0; t < triangles_.size(); ++t) {
+    if (rows_[t].Last < c.RowBegin || rows_[t].First >= c.RowEnd) continue;
+    const TTriangleIndices& tri = triangles_[t];
+    Triangle(c, markers[tri.Corner[0] - 1], markers[tri.Corner[1] - 1], markers[tri.Corner[2] - 1], pixelSize);
   }
+  if (g.Antialiasing) Shrink(render_, frame_, strip, stripEnd, pixelSize == 1);
 }

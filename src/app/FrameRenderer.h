@@ -3,6 +3,7 @@
 // sampled at the nearest pixel and the two colours are mixed by the frame index. Works on
 // plain rows of pixels; the animation window only copies the frame bitmap to the screen.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,8 +88,8 @@ void ShrinkHalfGray(const TPixelView& Render, const TPixelView& Frame, int32_t R
 class TFrameRenderer {
 public:
   // Background: the colour of render pixels that no triangle covers when the frame does
-  // not have the images' size, as 0xRRGGBB. Threads: row bands drawn at once (the pixels
-  // do not depend on it). Sources other than 8-bit or 24-bit, or of two formats, raise
+  // not have the images' size, as 0xRRGGBB. Threads: how many draw at once, each taking
+  // the next row strip of the frame as it gets done (the pixels do not depend on it). Sources other than 8-bit or 24-bit, or of two formats, raise
   // ELinearBitmap "Unsupported pixel format".
   TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIndices* Triangles, int32_t TriangleCount,
                  const TSourceImage& Image1, const TSourceImage& Image2, const TPixelView& Render,
@@ -104,7 +105,11 @@ public:
 
 private:
   class TBands;
-  void DrawBand(int32_t Band, int32_t Bands);
+  // Frame rows per strip: 32 render rows.
+  int32_t StripFrameRows() const { return geometry_.Antialiasing ? 16 : 32; }
+  // Draws strips, taking the next one until none is left.
+  void DrawStrips();
+  void DrawStrip(int32_t Strip);
 
   const TFrameGeometry& geometry_;
   std::vector<TTriangleIndices> triangles_;
@@ -119,4 +124,6 @@ private:
   std::unique_ptr<TBands> bands_;
   int32_t lastRendered_ = -1;
   int32_t frameIndex_ = 0;
+  int32_t strips_ = 0;
+  std::atomic<int32_t> nextStrip_{0};
 };

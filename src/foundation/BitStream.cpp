@@ -29,8 +29,9 @@ void TBitWriter::Finish() {
 
 TBitReader::TBitReader(TBaseStream& Source)
     : Source(Source), Seekable(dynamic_cast<TSeekableStream*>(&Source)) {
+  Looks = !Seekable && Source.LookAheadSize() >= LookAheadMin;
   Buffer.reset(new uint8_t[Seekable ? ReadAheadSize + 8 : 16]);
-  Next = End = Buffer.get();
+  Next = End = View = Buffer.get();
   if (Source.StrictIO) {
     Source.SetStrictIO(false);
     RestoreStrict = true;
@@ -45,7 +46,7 @@ TBitReader::~TBitReader() {
 }
 
 bool TBitReader::Fill() {
-  if (Seekable) return TopUp();
+  if (Seekable || Looks) return TopUp();
   const int32_t n = Source.Read(Buffer.get(), 1);
   Next = Buffer.get();
   End = Next + std::max(n, 0);
@@ -53,6 +54,7 @@ bool TBitReader::Fill() {
 }
 
 bool TBitReader::TopUp() {
+  if (Looks) return LookFurther();
   if (!Seekable) return false;
   const int32_t keep = int32_t(End - Next);
   std::memmove(Buffer.get(), Next, size_t(keep));
@@ -72,6 +74,38 @@ bool TBitReader::TopUp() {
   return true;
 }
 
+bool TBitReader::LookFurther() {
+  const int32_t held = int32_t(BitCount >> 3);
+  const int32_t kept = int32_t(End - Next) + held;
+  Source.Consume(ViewUsed());
+  int32_t n = 0;
+  const uint8_t* view = Source.LookAhead(LookAheadMin, n);
+  if (!view) {  // the source dropped its buffer: nothing more to read
+    View = Next = End = Buffer.get();
+    BitCount &= 7;
+    Bits &= (uint64_t(1) << BitCount) - 1;
+    Dry = true;
+    return false;
+  }
+  View = view;
+  if (n <= kept) {  // the data ends within what is held
+    Next = View + held;
+    End = View + n;
+    Dry = true;
+    return false;
+  }
+  BitCount &= 7;
+  Bits &= (uint64_t(1) << BitCount) - 1;
+  Next = View;
+  End = View + n;
+  return true;
+}
+
+int64_t TBitReader::InputAvailable() const {
+  const int64_t source = std::max(Source.Available(), 0);
+  return Looks ? source - ViewUsed() : HeldBytes() + source;
+}
+
 int32_t TBitReader::ReadBytes(uint8_t* Dest, int32_t Count) {
   int32_t got = 0;
   while (got < Count && BitCount >= 8) {
@@ -82,13 +116,25 @@ int32_t TBitReader::ReadBytes(uint8_t* Dest, int32_t Count) {
   std::memcpy(Dest + got, Next, size_t(buffered));
   Next += buffered;
   got += buffered;
-  if (got < Count) got += ReadAvailable(Source, Dest + got, Count - got);
+  if (got < Count) {
+    if (Looks) {  // Bits and the view are used up: read the rest straight
+      Source.Consume(ViewUsed());
+      View = Next = End = Buffer.get();
+    }
+    got += ReadAvailable(Source, Dest + got, Count - got);
+  }
   return got;
 }
 
 void TBitReader::Finish() {
   if (Finished) return;
   Finished = true;
+  if (Looks) {
+    Source.Consume(ViewUsed());
+    View = Next = End = Buffer.get();
+    BitCount &= 7;
+    Bits &= (uint64_t(1) << BitCount) - 1;
+  }
   const int64_t unused = Seekable ? HeldBytes() : 0;
   if (unused > 0) {
     Next = End;

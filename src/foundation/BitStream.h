@@ -65,14 +65,19 @@ private:
 // Reads bits while taking from the source only the bytes whose bits are used, so that the
 // source is left just after the last byte the reader needed (a container such as zlib's
 // goes on reading after the deflate data). Over a seekable source it reads ahead in large
-// blocks and seeks back over what it did not use when it ends; over any other source it
-// takes one byte per source read.
+// blocks and seeks back over what it did not use when it ends; over a source with
+// look-ahead (a buffered stream, and filters that pass it on) it reads in the source's
+// buffer and consumes only what it used; over any other source it takes one byte per
+// source read.
 //
 // Between calls of the careful routines the bits of Bits above BitCount are 0. The fast
 // loops of the inflater work on copies of the fields and hand them back normalised.
 class TBitReader {
 public:
   static constexpr int32_t ReadAheadSize = 32768;
+  // The view asked of a look-ahead source: well above the 15 bytes the reader may hold when
+  // it asks, so that a view that does not grow means the end of the data.
+  static constexpr int32_t LookAheadMin = 64;
 
   // Switches the source's StrictIO off for the reader's lifetime: a source that ends early
   // must show up as a short read, which the reader reports as a data error.
@@ -116,16 +121,18 @@ public:
   // how many arrived, fewer only at the end of the source.
   int32_t ReadBytes(uint8_t* Dest, int32_t Count);
 
-  // With the buffer used up: reads more (read-ahead) or one byte; false at the end.
+  // With the buffer used up: reads more (read-ahead) or one byte; false at the end. The
+  // fields must be in sync: a look-ahead source may take back whole bytes of Bits.
   bool Fill();
   // Read-ahead: keeps the unread bytes and reads more behind them, as far as the source
   // has bytes. False when nothing was added.
   bool TopUp();
-  bool ReadsAhead() const { return Seekable != nullptr; }
+  bool ReadsAhead() const { return Seekable != nullptr || Looks; }
   bool SourceDry() const { return Dry; }
   // Bytes held that the source no longer has (whole bytes of Bits included).
-  int64_t HeldBytes() const { return (End - Next) + (BitCount >> 3); }
-  int32_t SourceAvailable() const { return Source.Available(); }
+  int64_t HeldBytes() const { return Looks ? 0 : (End - Next) + (BitCount >> 3); }
+  // Input bytes not yet used: held ones and the source's.
+  int64_t InputAvailable() const;
   // Ends reading: gives unused read-ahead bytes back to a seekable source and restores the
   // source's StrictIO. Idempotent; raises what the source raises.
   void Finish();
@@ -136,8 +143,16 @@ public:
   const uint8_t* End;
 
 private:
+  // Look-ahead: moves to a further view, giving back the whole bytes of Bits, which are
+  // the last ones before Next.
+  bool LookFurther();
+  // Look-ahead: the bytes of the view used so far.
+  int32_t ViewUsed() const { return int32_t(Next - View) - int32_t(BitCount >> 3); }
+
   TBaseStream& Source;
   TSeekableStream* Seekable;
+  bool Looks = false;
+  const uint8_t* View = nullptr;  // look-ahead: the source's view, Next and End lie in it
   std::unique_ptr<uint8_t[]> Buffer;
   bool RestoreStrict = false;
   bool Dry = false;

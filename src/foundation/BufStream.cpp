@@ -134,3 +134,24 @@ int32_t TBufferedStream::Read(void* Buffer, int32_t Count) {
 }
 
 int32_t TBufferedStream::Available() { return Source->Available() + readCount_ - readPos_; }
+
+const uint8_t* TBufferedStream::LookAhead(int32_t Min, int32_t& Count) {
+  Count = 0;
+  if (readSize_ == 0) return nullptr;
+  uint8_t* const buf = readBuf_.get();
+  Min = std::min(Min, readSize_);
+  if (readCount_ - readPos_ < Min) {
+    readCount_ -= readPos_;
+    std::memmove(buf, buf + readPos_, static_cast<size_t>(readCount_));
+    readPos_ = 0;
+    while (readCount_ < Min) {
+      const int32_t n = Source->Read(buf + readCount_, readSize_ - readCount_);
+      if (n <= 0) break;
+      readCount_ += n;
+    }
+  }
+  Count = readCount_ - readPos_;
+  return buf + readPos_;
+}
+
+void TBufferedStream::Consume(int32_t N) { readPos_ += std::clamp(N, 0, readCount_ - readPos_); }

@@ -22,6 +22,11 @@ public:
   int32_t Write(const void* Buffer, int32_t Count) override;
   int32_t Read(void* Buffer, int32_t Count) override;
   int32_t Available() override;
+  // With a read buffer: the view is the buffer, topped up from Source when it holds fewer
+  // than Min bytes; StrictIO does not apply.
+  const uint8_t* LookAhead(int32_t Min, int32_t& Count) override;
+  void Consume(int32_t N) override;
+  int32_t LookAheadSize() override { return readSize_; }
   // Writes the pending bytes to Source (not Source's Flush); a source that takes fewer
   // raises "Read less than expected", since the caller was told they were written.
   void Flush() override;

@@ -61,3 +61,15 @@ int32_t TCRC32Stream::Read(void* Buffer, int32_t Count) {
   if (n > 0) CRCValue = UpdateCRC32(CRCValue, Buffer, size_t(n));
   return n;
 }
+
+const uint8_t* TCRC32Stream::LookAhead(int32_t Min, int32_t& Count) {
+  view_ = Source->LookAhead(Min, Count);
+  return view_;
+}
+
+void TCRC32Stream::Consume(int32_t N) {
+  if (N <= 0 || !view_) return;
+  CRCValue = UpdateCRC32(CRCValue, view_, size_t(N));
+  view_ += N;
+  Source->Consume(N);
+}

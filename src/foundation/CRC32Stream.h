@@ -22,6 +22,13 @@ public:
   int32_t Write(const void* Buffer, int32_t Count) override;
   // Folds in the bytes actually read.
   int32_t Read(void* Buffer, int32_t Count) override;
+  // Source's look-ahead; consumed bytes are folded in.
+  const uint8_t* LookAhead(int32_t Min, int32_t& Count) override;
+  void Consume(int32_t N) override;
+  int32_t LookAheadSize() override { return Source->LookAheadSize(); }
 
   uint32_t CRCValue = 0xFFFFFFFFu;
+
+private:
+  const uint8_t* view_ = nullptr;
 };

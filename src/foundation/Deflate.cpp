@@ -44,7 +44,7 @@ int32_t TDeflateStream::Read(void* Buffer, int32_t Count) {
 int32_t TDeflateStream::Available() {
   if (!Decoder) return 0;
   int64_t n = Decoder->Pending();
-  if (!Decoder->Ended()) n += Reader->HeldBytes() + std::max(Reader->SourceAvailable(), 0);
+  if (!Decoder->Ended()) n += Reader->InputAvailable();
   return int32_t(std::min<int64_t>(n, INT32_MAX));
 }
 

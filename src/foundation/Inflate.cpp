@@ -239,11 +239,10 @@ bool TInflater::DecodeCareful(uint8_t*& Out, const uint8_t* Stop) {
   };
   auto load = [&] {
     if (next == end) {
-      In.Next = next;
-      if (!In.Fill()) {
-        sync();
-        RaiseCompressedDataError();
-      }
+      sync();  // Fill may take whole bytes back from the bits
+      if (!In.Fill()) RaiseCompressedDataError();
+      bits = In.Bits;
+      count = In.BitCount;
       next = In.Next;
       end = In.End;
     }

@@ -11,6 +11,15 @@ bool TBaseStream::NoMoreData() { return Available() == 0; }
 
 void TBaseStream::Flush() {}
 
+const uint8_t* TBaseStream::LookAhead(int32_t, int32_t& Count) {
+  Count = 0;
+  return nullptr;
+}
+
+void TBaseStream::Consume(int32_t) {}
+
+int32_t TBaseStream::LookAheadSize() { return 0; }
+
 void TBaseStream::Close() {}
 
 void TBaseStream::CopyFrom(TBaseStream& Source) {

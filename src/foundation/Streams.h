@@ -32,6 +32,17 @@ public:
   // not close its source) and raises on failure. Called once, before the object goes.
   virtual void Close();
 
+  // Look-ahead, for readers that must not take bytes past the end of their data: shows the
+  // next bytes without reading them, at least Min of them unless the data ends first (Min
+  // is capped at the stream's buffer). The view holds until the next call on this stream;
+  // the bytes count as read only once Consume takes them. nullptr (Count 0) where the
+  // stream offers none, as in the base.
+  virtual const uint8_t* LookAhead(int32_t Min, int32_t& Count);
+  // The most bytes a view can show; 0 without look-ahead.
+  virtual int32_t LookAheadSize();
+  // Takes the first N bytes of the last view as read.
+  virtual void Consume(int32_t N);
+
   bool CanWrite = false;
   bool CanRead = false;
   bool StrictIO = true;

@@ -301,18 +301,22 @@ TEST_F(FrameRendererTest, FramesEqualTheStepByStepRendering) {
   }
 }
 
-TEST_F(FrameRendererTest, TallFramesDrawnInStripsAndBandsEqualTheStepByStepRendering) {
-  // Triangles reach over several strips of rows and several bands.
-  const TTestImage i1 = Synthetic(41, 150, 3, 21), i2 = Synthetic(41, 150, 3, 22);
-  for (bool antialiasing : {false, true})
-    for (int32_t threads : {1, 4}) {
-      InitAnimation(Anim);
-      Mesh(41, 150, 23, 30);
-      Anim.Antialiasing = antialiasing;
-      Anim.Frames = 5;
-      TRunPair run(Anim, i1, i2, false, threads);
-      for (int32_t f = 1; f <= 3; ++f) ASSERT_EQ(run.Compare(f), "") << antialiasing << " " << threads;
-    }
+TEST_F(FrameRendererTest, TallFramesDrawnInStripsByAnyThreadsEqualTheStepByStepRendering) {
+  // Triangles reach over several strips of rows; the last strip is a short one, and the
+  // threads take the strips in whatever order they come to them.
+  const TTestImage rgb1 = Synthetic(41, 333, 3, 21), rgb2 = Synthetic(41, 333, 3, 22);
+  const TTestImage gray1 = Synthetic(41, 333, 1, 23), gray2 = Synthetic(41, 333, 1, 24);
+  for (bool gray : {false, true})
+    for (bool antialiasing : {false, true})
+      for (int32_t threads = 1; threads <= 15; ++threads) {
+        InitAnimation(Anim);
+        Mesh(41, 333, 23, 30);
+        Anim.Antialiasing = antialiasing;
+        Anim.Frames = 5;
+        TRunPair run(Anim, gray ? gray1 : rgb1, gray ? gray2 : rgb2, false, threads);
+        for (int32_t f = 1; f <= 3; ++f)
+          ASSERT_EQ(run.Compare(f), "") << gray << " " << antialiasing << " " << threads;
+      }
 }
 
 TEST_F(FrameRendererTest, DrawsFromImagesOfTheImageModel) {

@@ -433,6 +433,120 @@ TEST(DeflateReader, WithTheProgramsStreams) {
   }
 }
 
+// Chains with look-ahead (a buffered stream over a source that cannot seek, with or without
+// a CRC stream on top): the reader reads in the buffer and consumes only what it used, so
+// whatever follows the deflate data, or nothing, is next in the chain; the CRC covers
+// exactly the compressed bytes. Buffers too small for look-ahead fall back to single bytes.
+TEST(DeflateReader, LookAheadChainsEndJustAfterTheData) {
+  const std::vector<uint8_t> text = TextBytes(150000, 27), stored = RandomBytes(70000, 28);
+  TStreamBuilder s;  // stored blocks (the reader copies them straight), then a fixed block
+  s.Stored(std::vector<uint8_t>(stored.begin(), stored.begin() + 65535), false)
+      .Stored(std::vector<uint8_t>(stored.begin() + 65535, stored.end()), false)
+      .FixedHeader(true)
+      .Symbol('!')
+      .Symbol(256);
+  std::vector<uint8_t> storedOut = stored;
+  storedOut.push_back('!');
+  struct TData {
+    std::vector<uint8_t> Packed, Plain;
+  };
+  const TData data[] = {{Deflate(text), text}, {s.Done(), storedOut}, {Deflate({}), {}}};
+  const std::vector<uint8_t> tails[] = {{}, {'T', 'A', 'I', 'L'}};
+  for (const TData& d : data)
+    for (const std::vector<uint8_t>& tail : tails)
+      for (int32_t bufferSize : {16, 64, 100, 4099, -1})
+        for (int32_t perRead : {1 << 30, 7})
+          for (bool crcOnTop : {false, true})
+            for (size_t chunk : {size_t(65536), size_t(1)}) {
+              SCOPED_TRACE(testing::Message() << d.Packed.size() << " tail " << tail.size() << " buffer " << bufferSize
+                                              << " per read " << perRead << " crc " << crcOnTop << " chunk " << chunk);
+              std::vector<uint8_t> packed = d.Packed;
+              packed.insert(packed.end(), tail.begin(), tail.end());
+              TTestPipe pipe(packed, perRead);
+              pipe.CanWrite = false;
+              TBufferedStream buffer(bufferSize, 0, &pipe);
+              TCRC32Stream crc(&buffer);
+              TBaseStream& top = crcOnTop ? static_cast<TBaseStream&>(crc) : buffer;
+              std::vector<uint8_t> out, buf(chunk);
+              {
+                TDeflateStream inflater(&top, 0);
+                inflater.SetStrictIO(false);
+                if (!d.Plain.empty()) {
+                  EXPECT_GT(inflater.Available(), 0);
+                }
+                for (int32_t n; (n = inflater.Read(buf.data(), int32_t(chunk))) > 0;)
+                  out.insert(out.end(), buf.begin(), buf.begin() + n);
+                EXPECT_EQ(inflater.Available(), 0);
+              }
+              EXPECT_EQ(out, d.Plain);
+              EXPECT_TRUE(top.StrictIO);
+              EXPECT_EQ(top.Available(), int32_t(tail.size()));
+              std::vector<uint8_t> rest(tail.size() + 1);
+              top.SetStrictIO(false);
+              EXPECT_EQ(top.Read(rest.data(), int32_t(rest.size())), int32_t(tail.size()));
+              rest.pop_back();
+              EXPECT_EQ(rest, tail);
+              if (crcOnTop) {
+                EXPECT_EQ(crc.CRC(), ~UpdateCRC32(0xFFFFFFFFu, packed.data(), packed.size()));
+              }
+            }
+
+  // Every place of a buffer's end near the end of the data, with bits held across it.
+  const std::vector<uint8_t> small = TextBytes(3000, 30);
+  std::vector<uint8_t> smallPacked = Deflate(small);
+  smallPacked.insert(smallPacked.end(), {'E', 'N', 'D'});
+  for (int32_t perRead = 1; perRead <= 24; ++perRead)
+    for (int32_t bufferSize = 64; bufferSize <= 80; ++bufferSize) {
+      TTestPipe pipe(smallPacked, perRead);
+      pipe.CanWrite = false;
+      TBufferedStream buffer(bufferSize, 0, &pipe);
+      std::vector<uint8_t> out(small.size() + 1);
+      {
+        TDeflateStream inflater(&buffer, 0);
+        inflater.SetStrictIO(false);
+        EXPECT_EQ(inflater.Read(out.data(), int32_t(out.size())), int32_t(small.size()));
+      }
+      uint8_t rest[4] = {};
+      buffer.SetStrictIO(false);
+      EXPECT_EQ(buffer.Read(rest, 4), 3);
+      EXPECT_EQ(std::string(rest, rest + 3), "END") << perRead << " " << bufferSize;
+    }
+
+  // Closed early, the reader leaves in the buffer what it looked at but did not use.
+  const std::vector<uint8_t> packed = Deflate(text);
+  TTestPipe pipe(packed);
+  pipe.CanWrite = false;
+  TBufferedStream buffer(-1, 0, &pipe);
+  TCRC32Stream crc(&buffer);
+  uint32_t used;
+  {
+    TDeflateStream inflater(&crc, 0);
+    uint8_t b[100];
+    inflater.Read(b, 100);
+    inflater.Close();
+    used = uint32_t(packed.size()) - uint32_t(crc.Available());
+  }
+  EXPECT_LT(used, packed.size() / 2);
+  EXPECT_EQ(crc.CRC(), ~UpdateCRC32(0xFFFFFFFFu, packed.data(), used));
+  std::vector<uint8_t> rest(packed.size() - used);
+  EXPECT_EQ(crc.Read(rest.data(), int32_t(rest.size())), int32_t(rest.size()));
+  EXPECT_TRUE(std::equal(rest.begin(), rest.end(), packed.begin() + used));
+}
+
+// Damaged or cut data through a look-ahead chain ends in the data error, never in a hang.
+TEST(DeflateReader, LookAheadChainsRejectCutData) {
+  const std::vector<uint8_t> packed = Deflate(TextBytes(20000, 29));
+  for (size_t cut : {size_t(1), size_t(5), packed.size() / 2, packed.size() - 1}) {
+    TTestPipe pipe(std::vector<uint8_t>(packed.begin(), packed.begin() + ptrdiff_t(cut)));
+    pipe.CanWrite = false;
+    TBufferedStream buffer(-1, 0, &pipe);
+    TDeflateStream inflater(&buffer, 0);
+    std::vector<uint8_t> out(20001);
+    SCOPED_TRACE(cut);
+    EXPECT_THROW_MSG(inflater.Read(out.data(), int32_t(out.size())), Exception, DataError);
+  }
+}
+
 TEST(DeflateReader, CopyFromReadsToTheEnd) {
   const std::vector<uint8_t> in = PhotoBytes(200, 100, 23);
   TTestMemStream packed(Deflate(in));
