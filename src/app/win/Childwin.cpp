@@ -4,12 +4,15 @@
 
 #include "BitmapConversion.h"
 #include "BitmapLoaders.h"
+#include "BitmapRotate.h"
 #include "FileUtils.h"
 #include "LinarBitmapWin.h"
 #include "ResStringIds.h"
 #include "ResStrings.h"
 #include "ZoomView.h"
 #include "win/Main.h"
+#include "win/Resize.h"
+#include "win/RotateWin.h"
 
 int32_t SelectedPoint = 0;
 int32_t ImageWindowCount = 0;
@@ -108,6 +111,7 @@ void TMDIChild::UpdateColorMenus() {
   if (!MainForm) return;
   MainForm->GrayscaleItem->SetEnabled(ImageKind != 0);
   MainForm->Color24Item->SetEnabled(ImageKind != 2);
+  MainForm->UpdateFilterMenus(this);
 }
 
 void TMDIChild::RefreshImageInfo() {
@@ -427,12 +431,13 @@ void TMDIChild::SaveImage() {
   ModifiedCount = 0;
 }
 
-void TMDIChild::StoreUndo(const std::string& Description) {
+void TMDIChild::StoreUndo(const std::string& Description, bool WithMarkers) {
   if (!MainForm || !MainForm->UndoList) return;
   TUndoList& list = *MainForm->UndoList;
   TUndoItem* step = list.NewStep(Description);
   try {
     StoreStep(step, Description, Image);
+    if (step && WithMarkers && HasRole()) step->StorePoints(MainForm->Animation, ImageNumber);
   } catch (...) {
     // No empty step is left behind to "undo" into.
     if (step) list.DiscardLast();
@@ -459,6 +464,44 @@ void TMDIChild::ConvertToGrayscale(const std::string& Description) {
   ImageKind = 0;
   RefreshImageInfo();
   Invalidate();
+  ++ModifiedCount;
+}
+
+void TMDIChild::MirrorImage(const std::string& Description) {
+  StoreUndo(Description);
+  MirrorHorizontal(Image);
+  Invalidate();
+  ++ModifiedCount;
+}
+
+void TMDIChild::DropUndo() {
+  if (!MainForm || !MainForm->UndoList) return;
+  MainForm->UndoList->DiscardLast();
+  MainForm->UpdateUndoCaptions();
+}
+
+void TMDIChild::RotateImage(const std::string& Description) {
+  StoreUndo(Description);
+  if (!ShowRotateDialog(Image)) {
+    DropUndo();
+    return;
+  }
+  SetZoom(Zoom);
+  ++ModifiedCount;
+}
+
+void TMDIChild::ResizeImage(const std::string& Description) {
+  StoreUndo(Description, true);
+  double scaleX = 1, scaleY = 1;
+  if (!ShowResizeDialog(Image, scaleX, scaleY) || (scaleX == 1 && scaleY == 1)) {
+    DropUndo();
+    return;
+  }
+  if (MainForm) {
+    if (HasRole()) ScalePoints(MainForm->Animation, ImageNumber, scaleX, scaleY);
+    if (MainForm->MouseMode == mmTriangles) MainForm->SetMouseMode(mmZoom);
+  }
+  FitWindow();
   ++ModifiedCount;
 }
 

@@ -179,6 +179,7 @@ TMainForm::TMainForm() {
   Bind("EditRedoItemClick", &TMainForm::EditRedoItemClick);
   Bind("ImageGrayscaleClick", &TMainForm::ImageGrayscaleClick);
   Bind("Image24bitClick", &TMainForm::Image24bitClick);
+  BindImageCommands();
   // Modes, points, animation and project commands.
   Bind("ToolBar", ToolBar);
   Bind("ActionOpenAnimation", ActionOpenAnimation);
@@ -484,6 +485,7 @@ void TMainForm::UpdateMenus() {
   else {
     GrayscaleItem->SetEnabled(false);
     Color24Item->SetEnabled(false);
+    UpdateFilterMenus(nullptr);
   }
   ReloadImageItem->SetEnabled(active && active->HasFile);
   UpdateUndoCaptions();
@@ -781,7 +783,7 @@ void TMainForm::SaveProject(const std::string& FileName) {
 void TMainForm::EditUndoItemClick(TComponent&) {
   TMDIChild* child = ActiveImageWindow();
   if (!child || UndoList->Position() <= 0) return;
-  UndoList->Undo(child->Image);
+  UndoList->Undo(child->Image, &Animation);
   child->ImageReplaced();
   child->ModifiedCount = child->ModifiedCount - 1 < 0 ? 10000 : child->ModifiedCount - 1;
   UpdateMenus();
@@ -790,7 +792,7 @@ void TMainForm::EditUndoItemClick(TComponent&) {
 void TMainForm::EditRedoItemClick(TComponent&) {
   TMDIChild* child = ActiveImageWindow();
   if (!child || UndoList->RedoCount() <= 0) return;
-  UndoList->Redo(child->Image);
+  UndoList->Redo(child->Image, &Animation);
   child->ImageReplaced();
   ++child->ModifiedCount;
   UpdateMenus();
