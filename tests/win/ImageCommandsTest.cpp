@@ -253,6 +253,18 @@ TEST_F(ImageCommands, ResizeWindowFieldsAndRefusals) {
   });
   EXPECT_FALSE(ShowResizeDialog(image, sx, sy));
   EXPECT_EQ(sx, 1);
+
+  // A resampler that raises (a 16-bit image) still takes w, h and r away.
+  TLinearBitmap wide(8, 8, pf16bit);
+  LastResizeMethod = rmSinc;
+  TModalDriver raising;
+  raising.Then([](TForm& f) {
+    auto& r = dynamic_cast<TResizeForm&>(f);
+    r.XEdit->SetText("w*2");
+    r.OkBtn->Click();
+  });
+  EXPECT_ANY_THROW(ShowResizeDialog(wide, sx, sy));
+  EXPECT_EQ(GlobalSymbols->Find("h"), nullptr);
 }
 
 TEST_F(ImageCommands, RotateProposesTheLastAngle) {
@@ -341,6 +353,8 @@ TEST_F(ImageCommands, NoiseReductionPreviewsAndRestores) {
     auto& d = dynamic_cast<TAdaptiveSmoothFilterForm&>(f);
     d.FilterStrengthEdit->SetText("0");
     EXPECT_FALSE(d.FilterStrengthEdit->Valid());
+    EXPECT_THROW_MSG(d.OKBtn->Click(), Exception, "Invalid filter strength");
+    EXPECT_EQ(d.ModalResult, mrNone);  // the dialog stays open
     d.FilterStrengthEdit->SetText("30");
     d.OKBtn->Click();
   });
