@@ -182,6 +182,7 @@ TEST_F(ImageCommands, ResizeScalesTheMarkersAndUndoRestoresThem) {
   EXPECT_EQ(c.ModifiedCount, 0);
 
   LastResizeMethod = rmBilinear;
+  Main->SetMouseMode(mmTriangles);
   TModalDriver driver;
   driver.Then([](TForm& f) {
     auto& r = dynamic_cast<TResizeForm&>(f);
@@ -200,6 +201,7 @@ TEST_F(ImageCommands, ResizeScalesTheMarkersAndUndoRestoresThem) {
   EXPECT_EQ(Main->Animation.Pair(k), (TPointPair{75, 60, 30, 20}));
   EXPECT_EQ(UndoCaption(), "Undo Resize");
   EXPECT_EQ(c.ModifiedCount, 1);
+  EXPECT_EQ(Main->MouseMode, mmZoom);
   EXPECT_EQ(GlobalSymbols->Find("w"), nullptr);
   EXPECT_EQ(GlobalSymbols->Find("r"), nullptr);
 

@@ -499,7 +499,8 @@ void TMDIChild::ResizeImage(const std::string& Description) {
   }
   if (MainForm) {
     if (HasRole()) ScalePoints(MainForm->Animation, ImageNumber, scaleX, scaleY);
-    if (MainForm->MouseMode == mmTriangles) MainForm->SetMouseMode(mmZoom);
+    // The mesh drawn so far no longer fits: out of the triangle view, every view redrawn.
+    if (MainForm->MouseMode == mmTriangles) MainForm->mmZoomBtnClick(*MainForm);
   }
   FitWindow();
   ++ModifiedCount;
