@@ -6,16 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "AnimDef.h"
 #include "LinarBitmap.h"
 
 class TUndoItem {
 public:
   // The command's name without a trailing "..." and its first "&"; a full copy of Image.
   void Store(const std::string& Description, const TLinearBitmap& Image);
-  // Size, format, pixels and palette back into Image.
-  void Restore(TLinearBitmap& Image) const;
+  // The markers of Role (1 or 2) as well, for a command that moves them with the image.
+  void StorePoints(const TAnimationDef& Anim, int32_t Role);
+  // Size, format, pixels and palette back into Image; stored markers back into Anim (the
+  // pairs that still exist; nothing without Anim).
+  void Restore(TLinearBitmap& Image, TAnimationDef* Anim) const;
   std::string Description;
   TLinearBitmap Image;
+  int32_t PointRole = 0;  // 0: the step holds no markers
+  std::vector<TPointPair> Points;
 };
 
 // Store on a step that may be none.
@@ -27,8 +33,9 @@ public:
   // nullptr when Levels < 1.
   TUndoItem* NewStep(const std::string& Description);
   // Raise "Can't undo" / "Can't redo" when there is no step.
-  void Undo(TLinearBitmap& Image);
-  void Redo(TLinearBitmap& Image);
+  // Anim: the markers, restored with a step that holds them.
+  void Undo(TLinearBitmap& Image, TAnimationDef* Anim = nullptr);
+  void Redo(TLinearBitmap& Image, TAnimationDef* Anim = nullptr);
   // Removes the newest step of a cancelled command (not after an undo).
   void DiscardLast();
   void Clear();

@@ -65,4 +65,37 @@ TEST(UndoList, FiveEditsAllowFourUndos) {
   EXPECT_EQ(list.NewStep("x"), nullptr);
 }
 
+// A resize moves role 1's markers; undo brings them back with the image, redo scales them
+// again, and the other role and pairs added since are left alone.
+TEST(UndoList, StepsThatMoveMarkersRestoreThem) {
+  TAnimationDef anim;
+  InitAnimation(anim);
+  AddPoint(anim, 100, 50);
+  SetPoint(anim, 1, 2, 7, 8);
+  TUndoList list;
+  TLinearBitmap image = Wide(200);
+  TUndoItem* step = list.NewStep("Resize...");
+  StoreStep(step, "Resize...", image);
+  step->StorePoints(anim, 1);
+  image = Wide(100);
+  ScalePoints(anim, 1, 0.5, 1);
+  SetPoint(anim, 1, 2, 9, 9);  // a marker edit of the other image: no undo
+  StoreStep(list.NewStep("Mirror"), "Mirror", image);  // holds no markers
+  image = Wide(101);
+
+  list.Undo(image, &anim);
+  EXPECT_EQ(image.Width(), 100);
+  EXPECT_EQ(anim.Pair(1), (TPointPair{50, 50, 9, 9}));
+  list.Undo(image, &anim);
+  EXPECT_EQ(image.Width(), 200);
+  EXPECT_EQ(anim.Pair(1), (TPointPair{100, 50, 9, 9}));
+  list.Redo(image, &anim);
+  EXPECT_EQ(image.Width(), 100);
+  EXPECT_EQ(anim.Pair(1), (TPointPair{50, 50, 9, 9}));
+  list.Undo(image, &anim);
+  EXPECT_EQ(anim.Pair(1).X1, 100);
+  EXPECT_THROW_MSG(list.Undo(image, &anim), Exception, "Can't undo");
+  FreeAnimation(anim);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <dlgs.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "BitmapConversion.h"
 #include "ProgramFixture.h"
@@ -406,15 +407,20 @@ TEST_F(MainCommands, GrayscaleAnd24BitColorWithUndo) {
 // handler or an action that runs one.
 TEST_F(MainCommands, EnabledMenuItemsDoSomething) {
   OpenTwo();
-  for (size_t m = 0; m < Main->MainMenu->Items().Count(); ++m) {
-    const TMenuItem& menu = Main->MainMenu->Items().Items(m);
+  // A submenu's own items are checked in its place.
+  std::function<void(const TMenuItem&)> check = [&](const TMenuItem& menu) {
     for (size_t i = 0; i < menu.Count(); ++i) {
       const TMenuItem& item = menu.Items(i);
       if (item.IsLine() || !item.Visible() || !item.Enabled()) continue;
+      if (item.Count() > 0) {
+        check(item);
+        continue;
+      }
       EXPECT_TRUE(item.OnClick || (item.Action() && item.Action()->OnExecute))
           << menu.Caption() << " " << item.Caption();
     }
-  }
+  };
+  for (size_t m = 0; m < Main->MainMenu->Items().Count(); ++m) check(Main->MainMenu->Items().Items(m));
 }
 
 TEST_F(MainCommands, SetupTakesItsValuesBackOnlyOnOK) {

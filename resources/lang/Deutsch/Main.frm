@@ -273,6 +273,23 @@ object MainForm: TMainForm
     object Image1: TMenuItem
       Caption = "B&ild"
       Enabled = False
+      object ResizeItem: TMenuItem
+        Caption = "Größe ändern..."
+        ShortCut = "Ctrl+R"
+        OnClick = ImageResizeClick
+      end
+      object MirrorItem: TMenuItem
+        Caption = "Bild spiegeln..."
+        ShortCut = "Ctrl+M"
+        OnClick = ImageMirrorItemClick
+      end
+      object RotateItem: TMenuItem
+        Caption = "Drehen..."
+        OnClick = ImageRotateItemClick
+      end
+      object N20: TMenuItem
+        Caption = "-"
+      end
       object GrayscaleItem: TMenuItem
         Caption = "&Graustufen"
         Enabled = False
@@ -287,6 +304,43 @@ object MainForm: TMainForm
         Caption = "Farbzuordnung..."
         Enabled = False
         OnClick = ImageColorMapperItemClick
+      end
+      object N21: TMenuItem
+        Caption = "-"
+      end
+      object ColorCorrectionItem: TMenuItem
+        Caption = "Automatische Farbkorrektur"
+        ShortCut = "Ctrl+U"
+        Enabled = False
+        OnClick = ColorCorrectionItemClick
+      end
+      object FiltersMenu: TMenuItem
+        Caption = "&Filter"
+        Enabled = False
+        object FilterInvertItem: TMenuItem
+          Caption = "&Invertieren"
+          OnClick = FilterInvertItemClick
+        end
+        object FilterRemoveNoiseItem: TMenuItem
+          Caption = "Rauschminderung..."
+          OnClick = FilterRemoveNoiseItemClick
+        end
+        object FilterSmoothItem: TMenuItem
+          Caption = "&Glätten"
+          OnClick = FilterSmoothItemClick
+        end
+        object FilterSharpenItem: TMenuItem
+          Caption = "&Schärfen"
+          OnClick = FilterSharpenItemClick
+        end
+        object JPEGFilterItem: TMenuItem
+          Caption = "JPEG-Filter"
+          OnClick = JPEGFilterItemClick
+        end
+        object FilterDeInterlaceItem: TMenuItem
+          Caption = "Zeilensprung entfernen..."
+          OnClick = FilterDeInterlacItemClick
+        end
       end
       object N4: TMenuItem
         Caption = "-"

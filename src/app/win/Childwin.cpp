@@ -4,12 +4,15 @@
 
 #include "BitmapConversion.h"
 #include "BitmapLoaders.h"
+#include "BitmapRotate.h"
 #include "FileUtils.h"
 #include "LinarBitmapWin.h"
 #include "ResStringIds.h"
 #include "ResStrings.h"
 #include "ZoomView.h"
 #include "win/Main.h"
+#include "win/Resize.h"
+#include "win/RotateWin.h"
 
 int32_t SelectedPoint = 0;
 int32_t ImageWindowCount = 0;
@@ -109,6 +112,7 @@ void TMDIChild::UpdateColorMenus() {
   MainForm->GrayscaleItem->SetEnabled(ImageKind != 0);
   MainForm->Color24Item->SetEnabled(ImageKind != 2);
   MainForm->ColorMapperItem->SetEnabled(ImageKind != 1);  // a palette image's indices are no levels
+  MainForm->UpdateFilterMenus(this);
 }
 
 void TMDIChild::RefreshImageInfo() {
@@ -443,12 +447,13 @@ void TMDIChild::SaveImage() {
   ModifiedCount = 0;
 }
 
-void TMDIChild::StoreUndo(const std::string& Description) {
+void TMDIChild::StoreUndo(const std::string& Description, bool WithMarkers) {
   if (!MainForm || !MainForm->UndoList) return;
   TUndoList& list = *MainForm->UndoList;
   TUndoItem* step = list.NewStep(Description);
   try {
     StoreStep(step, Description, Image);
+    if (step && WithMarkers && HasRole()) step->StorePoints(MainForm->Animation, ImageNumber);
   } catch (...) {
     // No empty step is left behind to "undo" into.
     if (step) list.DiscardLast();
@@ -475,6 +480,45 @@ void TMDIChild::ConvertToGrayscale(const std::string& Description) {
   ImageKind = 0;
   RefreshImageInfo();
   Invalidate();
+  ++ModifiedCount;
+}
+
+void TMDIChild::MirrorImage(const std::string& Description) {
+  StoreUndo(Description);
+  MirrorHorizontal(Image);
+  Invalidate();
+  ++ModifiedCount;
+}
+
+void TMDIChild::DropUndo() {
+  if (!MainForm || !MainForm->UndoList) return;
+  MainForm->UndoList->DiscardLast();
+  MainForm->UpdateUndoCaptions();
+}
+
+void TMDIChild::RotateImage(const std::string& Description) {
+  StoreUndo(Description);
+  if (!ShowRotateDialog(Image)) {
+    DropUndo();
+    return;
+  }
+  SetZoom(Zoom);
+  ++ModifiedCount;
+}
+
+void TMDIChild::ResizeImage(const std::string& Description) {
+  StoreUndo(Description, true);
+  double scaleX = 1, scaleY = 1;
+  if (!ShowResizeDialog(Image, scaleX, scaleY) || (scaleX == 1 && scaleY == 1)) {
+    DropUndo();
+    return;
+  }
+  if (MainForm) {
+    if (HasRole()) ScalePoints(MainForm->Animation, ImageNumber, scaleX, scaleY);
+    // The mesh drawn so far no longer fits: out of the triangle view, every view redrawn.
+    if (MainForm->MouseMode == mmTriangles) MainForm->mmZoomBtnClick(*MainForm);
+  }
+  FitWindow();
   ++ModifiedCount;
 }
 

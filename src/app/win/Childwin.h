@@ -69,11 +69,18 @@ public:
   void AcquireImage(HGLOBAL DIB, const std::string& GrayDescription);
   void SaveImageAs();
   void SaveImage();
-  void StoreUndo(const std::string& Description);
+  // WithMarkers: the step also holds this role's markers, for a command that moves them.
+  void StoreUndo(const std::string& Description, bool WithMarkers = false);
   // The image commands; Description is the caption of the menu item that started them.
   // 24 bits records its undo step only in the active window, whose history it is.
   void ConvertTo24Bit(const std::string& Description);
   void ConvertToGrayscale(const std::string& Description);
+  // Left-right; the markers stay where they are.
+  void MirrorImage(const std::string& Description);
+  // Through the rotate dialog; the markers are not rotated.
+  void RotateImage(const std::string& Description);
+  // Through the resize window; this role's markers are scaled with the image.
+  void ResizeImage(const std::string& Description);
 
   void FormCreate(TComponent& Sender);
   void FormResize(TComponent& Sender);
@@ -101,6 +108,8 @@ private:
   void DragMarker(bool AllMarkers);
   // Closes the window and frees it once the queued messages are handled.
   void CloseAndRelease();
+  // Removes the undo step of a cancelled command.
+  void DropUndo();
   // After a load or paste: an image neither 8-bit nor 24-bit closes the window; otherwise
   // the file flag, the modification count, kind, status and size follow the new image.
   void TakeNewImage(bool FromFile, int32_t Modified);

@@ -210,6 +210,7 @@ TMainForm::TMainForm() {
   Bind("Zoomin1Click", &TMainForm::Zoomin1Click);
   Bind("Zoomout1Click", &TMainForm::Zoomout1Click);
   Bind("Image24bitClick", &TMainForm::Image24bitClick);
+  BindImageCommands();
   // Modes, points, animation and project commands.
   Bind("ToolBar", ToolBar);
   Bind("ActionOpenAnimation", ActionOpenAnimation);
@@ -526,6 +527,7 @@ void TMainForm::UpdateMenus() {
     GrayscaleItem->SetEnabled(false);
     Color24Item->SetEnabled(false);
     ColorMapperItem->SetEnabled(false);
+    UpdateFilterMenus(nullptr);
   }
   ReloadImageItem->SetEnabled(active && active->HasFile);
   UpdateUndoCaptions();
@@ -881,7 +883,7 @@ void TMainForm::SaveProject(const std::string& FileName) {
 void TMainForm::EditUndoItemClick(TComponent&) {
   TMDIChild* child = ActiveImageWindow();
   if (!child || UndoList->Position() <= 0) return;
-  UndoList->Undo(child->Image);
+  UndoList->Undo(child->Image, &Animation);
   child->ImageReplaced();
   child->ModifiedCount = child->ModifiedCount - 1 < 0 ? 10000 : child->ModifiedCount - 1;
   UpdateMenus();
@@ -890,7 +892,7 @@ void TMainForm::EditUndoItemClick(TComponent&) {
 void TMainForm::EditRedoItemClick(TComponent&) {
   TMDIChild* child = ActiveImageWindow();
   if (!child || UndoList->RedoCount() <= 0) return;
-  UndoList->Redo(child->Image);
+  UndoList->Redo(child->Image, &Animation);
   child->ImageReplaced();
   ++child->ModifiedCount;
   UpdateMenus();

@@ -273,6 +273,23 @@ object MainForm: TMainForm
     object Image1: TMenuItem
       Caption = "&Image"
       Enabled = False
+      object ResizeItem: TMenuItem
+        Caption = "Resize..."
+        ShortCut = "Ctrl+R"
+        OnClick = ImageResizeClick
+      end
+      object MirrorItem: TMenuItem
+        Caption = "Mirror image..."
+        ShortCut = "Ctrl+M"
+        OnClick = ImageMirrorItemClick
+      end
+      object RotateItem: TMenuItem
+        Caption = "Rotate..."
+        OnClick = ImageRotateItemClick
+      end
+      object N20: TMenuItem
+        Caption = "-"
+      end
       object GrayscaleItem: TMenuItem
         Caption = "&Grayscale"
         Enabled = False
@@ -287,6 +304,43 @@ object MainForm: TMainForm
         Caption = "Color mapper..."
         Enabled = False
         OnClick = ImageColorMapperItemClick
+      end
+      object N21: TMenuItem
+        Caption = "-"
+      end
+      object ColorCorrectionItem: TMenuItem
+        Caption = "Auto color correction"
+        ShortCut = "Ctrl+U"
+        Enabled = False
+        OnClick = ColorCorrectionItemClick
+      end
+      object FiltersMenu: TMenuItem
+        Caption = "&Filters"
+        Enabled = False
+        object FilterInvertItem: TMenuItem
+          Caption = "&Invert"
+          OnClick = FilterInvertItemClick
+        end
+        object FilterRemoveNoiseItem: TMenuItem
+          Caption = "Noise reduction..."
+          OnClick = FilterRemoveNoiseItemClick
+        end
+        object FilterSmoothItem: TMenuItem
+          Caption = "&Smooth"
+          OnClick = FilterSmoothItemClick
+        end
+        object FilterSharpenItem: TMenuItem
+          Caption = "Sh&arpen"
+          OnClick = FilterSharpenItemClick
+        end
+        object JPEGFilterItem: TMenuItem
+          Caption = "JPEG filter"
+          OnClick = JPEGFilterItemClick
+        end
+        object FilterDeInterlaceItem: TMenuItem
+          Caption = "De-interlace..."
+          OnClick = FilterDeInterlacItemClick
+        end
       end
       object N4: TMenuItem
         Caption = "-"

@@ -4,6 +4,7 @@
 // reverse order.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,8 +232,38 @@ public:
   // Each scanned image in a new window by the role rule, named "noname" and a number; the
   // window owns the DIB's memory, which is freed also when no window opens.
   void ImageAcquired(HGLOBAL DIB);
+  // The Image menu's resize, mirror, rotate and filter commands (MainImage.cpp). The
+  // filters, like the colour commands, are disabled for palette images.
+  TMenuItem* ResizeItem = nullptr;
+  TMenuItem* MirrorItem = nullptr;
+  TMenuItem* RotateItem = nullptr;
+  TMenuItem* ColorCorrectionItem = nullptr;
+  TMenuItem* FiltersMenu = nullptr;
+  TMenuItem* FilterInvertItem = nullptr;
+  TMenuItem* FilterRemoveNoiseItem = nullptr;
+  TMenuItem* FilterSmoothItem = nullptr;
+  TMenuItem* FilterSharpenItem = nullptr;
+  TMenuItem* JPEGFilterItem = nullptr;
+  TMenuItem* FilterDeInterlaceItem = nullptr;
+  // The filter items and auto colour correction, for the active window's image kind.
+  void UpdateFilterMenus(const TMDIChild* Active);
+  void ImageResizeClick(TComponent& Sender);
+  void ImageMirrorItemClick(TComponent& Sender);
+  void ImageRotateItemClick(TComponent& Sender);
+  void FilterInvertItemClick(TComponent& Sender);
+  void ColorCorrectionItemClick(TComponent& Sender);
+  void FilterRemoveNoiseItemClick(TComponent& Sender);
+  void FilterSmoothItemClick(TComponent& Sender);
+  void FilterSharpenItemClick(TComponent& Sender);
+  void JPEGFilterItemClick(TComponent& Sender);
+  void FilterDeInterlacItemClick(TComponent& Sender);
 
 private:
+  void BindImageCommands();
+  // The active window unless it shows a palette image, which the filters refuse.
+  TMDIChild* FilterTarget();
+  // Undo step, Operation on the image, one modification, repaint.
+  void RunImageOperation(TMDIChild& Child, TMenuItem& Item, const std::function<void(TLinearBitmap&)>& Operation);
   // Point or zoom mode; leaving the triangle view redraws the markers.
   void ChangeMode(uint8_t Mode);
   // After the pairs changed in bulk: out of the triangle view, every window redrawn.
