@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PNGCodec.h"
+#include "PictureFormats.h"
 #include "ResStrings.h"
 
 namespace {
@@ -61,16 +62,28 @@ void TPNGLoader::SaveToStream(TBaseStream& Stream, const std::string& Ext, const
   png::WritePNG(Stream, Bitmap, UpperCaseExt(Ext) == "MNG", State());
 }
 
+void TPNGGraphic::LoadFromStream(TBaseStream& Stream) { Image.LoadFromStream(Stream, "PNG"); }
+
+void TPNGGraphic::SaveToStream(TBaseStream& Stream) const { Image.SaveToStream(Stream, "PNG"); }
+
+void TMNGGraphic::LoadFromStream(TBaseStream& Stream) { Image.LoadFromStream(Stream, "MNG"); }
+
+void TMNGGraphic::SaveToStream(TBaseStream& Stream) const { Image.SaveToStream(Stream, "MNG"); }
+
 void InitPNGLoader() {
   std::lock_guard<std::mutex> guard(InstanceLock);
   if (Instance) return;
   Instance = std::make_unique<TPNGLoader>();
   RegisterBitmapLoader(*Instance);
+  PictureFormats().RegisterFileFormat("PNG", LoadResString(SPNGDescription), MakeGraphic<TPNGGraphic>);
+  PictureFormats().RegisterFileFormat("MNG", LoadResString(SMNGDescription), MakeGraphic<TMNGGraphic>);
 }
 
 void DonePNGLoader() {
   std::lock_guard<std::mutex> guard(InstanceLock);
   if (!Instance) return;
+  PictureFormats().UnregisterGraphicClass(MakeGraphic<TPNGGraphic>);
+  PictureFormats().UnregisterGraphicClass(MakeGraphic<TMNGGraphic>);
   BitmapLoaders().Remove(*Instance);
   Instance.reset();
 }

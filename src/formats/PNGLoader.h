@@ -13,6 +13,7 @@
 
 #include "BitmapLoaders.h"
 #include "Exceptions.h"
+#include "LinarGraphic.h"
 #include "Streams.h"
 
 GLIM_EXCEPTION(EPNGError, Exception);
@@ -53,10 +54,24 @@ private:
   std::thread::id owner_ = std::this_thread::get_id();
 };
 
-// Creates the loader and registers it (once; later calls do nothing). The calling thread
+// Pictures whose streams carry PNG or MNG data through the registered loader.
+class TPNGGraphic : public TLinearGraphic {
+public:
+  void LoadFromStream(TBaseStream& Stream) override;
+  void SaveToStream(TBaseStream& Stream) const override;
+};
+
+class TMNGGraphic : public TLinearGraphic {
+public:
+  void LoadFromStream(TBaseStream& Stream) override;
+  void SaveToStream(TBaseStream& Stream) const override;
+};
+
+// Creates the loader and registers it and the picture classes for "PNG" and "MNG" (once;
+// later calls do nothing). The calling thread
 // becomes the one whose loads update the shared state and report progress.
 void InitPNGLoader();
-// Unregisters and frees the loader.
+// Unregisters the picture classes and the loader, and frees it.
 void DonePNGLoader();
 // The registered loader; InitPNGLoader must have run.
 TPNGLoader& PNGLoader();

@@ -6,6 +6,7 @@
 
 #include "BitmapMemory.h"
 #include "FloatMap.h"
+#include "LinarGraphic.h"
 #include "LinarBitmapBackend.h"
 #include "ResStrings.h"
 #include "Rounding.h"
@@ -119,6 +120,8 @@ void TLinearBitmap::Assign(const TAssignObject& Source) {
       std::memcpy(palette_.get(), GrayPalette.data(), PaletteSize);
       for (int32_t k = 0; k < map->Count; ++k)
         bits_[k] = static_cast<uint8_t>(RoundToInt(std::clamp(map->Map[k], 0.0, 255.0)));
+    } else if (const auto* graphic = dynamic_cast<const TLinearGraphic*>(&Source)) {
+      Assign(graphic->Image);
     } else if (!PlatformBitmap::AssignFrom(*this, Source)) {
       TAssignObject::Assign(Source);
     }
@@ -139,6 +142,8 @@ void TLinearBitmap::AssignTo(TAssignObject& Dest) const {
     // One element per byte: meant for 8-bit images; of others only the first bytes are read.
     map->Allocate(width_, height_);
     for (int32_t k = 0; k < map->Count; ++k) map->Map[k] = bits_[k];
+  } else if (auto* graphic = dynamic_cast<TLinearGraphic*>(&Dest)) {
+    graphic->Image.Assign(*this);
   } else if (!PlatformBitmap::AssignTo(*this, Dest)) {
     TAssignObject::AssignTo(Dest);
   }

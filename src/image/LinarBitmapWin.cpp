@@ -225,8 +225,8 @@ bool PasteFromClipboard(TLinearBitmap& Bitmap) {
   return Bitmap.Allocated();
 }
 
-bool CopyToClipboard(const TLinearBitmap& Image, HWND Owner) {
-  if (!Image.Allocated()) return false;
+TGlobalHandle SaveToDIBHandle(const TLinearBitmap& Image) {
+  if (!Image.Allocated()) return TGlobalHandle();
   // 16- and 32-bit images have no DIB of their own: they go as 24-bit ones.
   TLinearBitmap converted;
   const TLinearBitmap* source = &Image;
@@ -236,12 +236,18 @@ bool CopyToClipboard(const TLinearBitmap& Image, HWND Owner) {
     source = &converted;
   }
   const size_t size = PackedDIBSize(*source);
-  if (!size) return false;
+  if (!size) return TGlobalHandle();
   TGlobalHandle block = NewGlobalBlock(size);
   {
     const TLockedBytes lock(block.Get());
     WritePackedDIB(*source, lock.Get());
   }
+  return block;
+}
+
+bool CopyToClipboard(const TLinearBitmap& Image, HWND Owner) {
+  TGlobalHandle block = SaveToDIBHandle(Image);
+  if (!block) return false;
   std::optional<THiddenWindow> hidden;
   if (!Owner) Owner = hidden.emplace().Get();
   const TClipboard clipboard(Owner);
@@ -325,6 +331,10 @@ bool AssignTo(const TLinearBitmap& Image, TAssignObject& Dest) {
 }  // namespace PlatformBitmap
 
 // Painting ---------------------------------------------------------------------------------
+
+void PaintToCanvas(const TLinearBitmap& Image, TCanvas& Canvas, const RECT& Rect, bool Smooth) {
+  PaintToDC(Image, Canvas.Handle(), Rect, Smooth);
+}
 
 void PaintToDC(const TLinearBitmap& Image, HDC DC, const RECT& Rect, bool Smooth) {
   const TPixelFormat format = Image.PixelFormat();

@@ -8,6 +8,8 @@
 
 #include "Bitmap.h"
 #include "GdiHandles.h"
+#include "Graphics.h"
+#include "Handles.h"
 #include "LinarBitmap.h"
 
 // A palette object of Count (up to 256) entries from a bitmap palette (blue, green, red),
@@ -26,6 +28,9 @@ void LoadDIBIntoBitmap(const void* DIB, size_t Size, TBitmap& Bitmap);
 // Takes the clipboard's CF_DIB, else its CF_ENHMETAFILE drawn into a 24-bit image; true
 // when Bitmap holds an image afterwards. False when the clipboard cannot be opened.
 bool PasteFromClipboard(TLinearBitmap& Bitmap);
+// The image as a packed DIB in a movable global block (16- and 32-bit images as 24-bit
+// ones); an empty handle for an empty image.
+TGlobalHandle SaveToDIBHandle(const TLinearBitmap& Image);
 // Puts the image on the clipboard as CF_DIB (16- and 32-bit images as 24-bit ones); true
 // when the clipboard took it. Owner: the window that owns the clipboard data, or nullptr
 // for a hidden one made for the call.
@@ -48,3 +53,5 @@ void AssignToBitmap(const TLinearBitmap& Image, TBitmap& Bitmap);
 // else COLORONCOLOR. 16-bit grey shows as its 8-bit form. An empty image raises
 // "Unsupported pixel format".
 void PaintToDC(const TLinearBitmap& Image, HDC DC, const RECT& Rect, bool Smooth);
+// PaintToDC on the canvas's device context.
+void PaintToCanvas(const TLinearBitmap& Image, TCanvas& Canvas, const RECT& Rect, bool Smooth);

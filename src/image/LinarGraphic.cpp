@@ -1,5 +1,10 @@
 #include "LinarGraphic.h"
 
+void TLinearGraphic::Assign(const TAssignObject& Source) {
+  if (const auto* graphic = dynamic_cast<const TLinearGraphic*>(&Source)) Image.Assign(graphic->Image);
+  else Image.Assign(Source);
+}
+
 void TLinearGraphic::AssignTo(TAssignObject& Dest) const {
   if (auto* graphic = dynamic_cast<TLinearGraphic*>(&Dest)) Image.AssignTo(graphic->Image);
   else Image.AssignTo(Dest);

@@ -1,6 +1,6 @@
 // TLinearGraphic: a TLinearBitmap presented as a picture object, the base of the picture
 // classes of format handlers. Files go through the loader registry. Kept to what the
-// program uses so far; painting is PaintToDC(Graphic.Image, ...) without smoothing.
+// program uses so far. Drawing and the clipboard are at the Windows edge (LinarGraphicWin.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,8 @@ class TBaseStream;
 
 class TLinearGraphic : public TAssignObject {
 public:
+  // Image takes the source: another picture's image, or whatever TLinearBitmap takes.
+  void Assign(const TAssignObject& Source) override;
   // Into another TLinearGraphic: its Image receives a copy of Image; anything else gets Image.
   void AssignTo(TAssignObject& Dest) const override;
 

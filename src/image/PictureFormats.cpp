@@ -13,6 +13,24 @@ void TPictureFormats::RegisterFileFormat(const std::string& Ext, const std::stri
 void TPictureFormats::UnregisterGraphicClass(TGraphicFactory Factory) {
   std::lock_guard<std::mutex> guard(lock_);
   std::erase_if(list_, [Factory](const TPictureFormat& f) { return f.Factory == Factory; });
+  std::erase_if(clipboard_, [Factory](const auto& f) { return f.second == Factory; });
+}
+
+void TPictureFormats::RegisterClipboardGraphic(uint32_t Format, TGraphicFactory Factory) {
+  std::lock_guard<std::mutex> guard(lock_);
+  clipboard_.emplace_back(Format, Factory);
+}
+
+void TPictureFormats::UnregisterClipboardGraphic(uint32_t Format) {
+  std::lock_guard<std::mutex> guard(lock_);
+  std::erase_if(clipboard_, [Format](const auto& f) { return f.first == Format; });
+}
+
+std::unique_ptr<TLinearGraphic> TPictureFormats::CreateClipboardGraphic(uint32_t Format) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  const auto found = std::find_if(clipboard_.rbegin(), clipboard_.rend(),
+                                  [Format](const auto& f) { return f.first == Format; });
+  return found == clipboard_.rend() ? nullptr : found->second();
 }
 
 std::unique_ptr<TLinearGraphic> TPictureFormats::CreateGraphic(const std::string& Ext) const {

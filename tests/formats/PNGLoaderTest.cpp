@@ -6,6 +6,7 @@
 #include "BitmapLoaders.h"
 #include "Deflate.h"
 #include "PNGTestUtil.h"
+#include "PictureFormats.h"
 #include "Progress.h"
 
 namespace {
@@ -351,6 +352,33 @@ TEST(PNGLoaderRegistry, RegisteredForPNGAndMNG) {
   TLinearBitmap c;
   c.LoadFromStream(s, "PNG");
   EXPECT_TRUE(SameImage(b, c));
+}
+
+// The picture classes carry their own format through their streams, and leave with the loader.
+TEST(PNGLoaderRegistry, PictureClassesForPNGAndMNG) {
+  InitPNGLoader();
+  const TLinearBitmap b = Pattern(3, 2, pf24bit);
+  for (const char* ext : {"png", "MNG"}) {
+    SCOPED_TRACE(ext);
+    std::unique_ptr<TLinearGraphic> graphic = PictureFormats().CreateGraphic(ext);
+    ASSERT_TRUE(graphic);
+    const bool mng = UpperCaseExt(ext) == "MNG";
+    EXPECT_TRUE(mng ? dynamic_cast<TMNGGraphic*>(graphic.get()) != nullptr
+                    : dynamic_cast<TPNGGraphic*>(graphic.get()) != nullptr);
+    graphic->Image.Assign(b);
+    TTestMemStream s;
+    graphic->SaveToStream(s);
+    ASSERT_GT(s.Data.size(), 4u);
+    EXPECT_EQ(std::string(s.Data.begin() + 1, s.Data.begin() + 4), mng ? "MNG" : "PNG");
+    s.Position = 0;
+    std::unique_ptr<TLinearGraphic> back = PictureFormats().CreateGraphic(ext);
+    back->LoadFromStream(s);
+    EXPECT_TRUE(SameImage(b, back->Image));
+  }
+  DonePNGLoader();
+  EXPECT_FALSE(PictureFormats().CreateGraphic("png"));
+  EXPECT_FALSE(PictureFormats().CreateGraphic("mng"));
+  InitPNGLoader();
 }
 
 // --- writer ---

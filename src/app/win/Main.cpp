@@ -31,6 +31,7 @@
 #include "win/Cursors.h"
 #include "win/DialogsEx.h"
 #include "win/GlimSetupWin.h"
+#include "win/GIFImageWin.h"
 #include "win/ImageDLLLoader.h"
 #include "win/About.h"
 #include "win/EventUtils.h"
@@ -73,6 +74,7 @@ const TModuleWork ModuleWork[] = {
     {InitBMPLoader, DoneBMPLoader},
     {InitPNGLoader, DonePNGLoader},
     {InitWMFLoader, DoneWMFLoader},
+    {InitGIFImage, DoneGIFImage},
     {InitGIFLoader, DoneGIFLoader},
     {LoadCustomCursors, nullptr},
     {InitMJPEGCompressor, DoneMJPEGCompressor},
