@@ -85,7 +85,9 @@ TEST(GIFAnimation, ThreeFramesReadBackWithTheirDelayLoopAndTables) {
       EXPECT_EQ(f.GraphicControlExtension->Delay, 6);
       TGIFAppExtNSLoop* loop = FindExtension<TGIFAppExtNSLoop>(f);
       EXPECT_EQ(loop != nullptr, !fixed);
-      if (loop) EXPECT_EQ(loop->Loops, 30207);
+      if (loop) {
+        EXPECT_EQ(loop->Loops, 30207);
+      }
     }
     for (int32_t i = 0; i < image.Header.ColorMap.Count(); ++i) {
       const TGIFColor c = image.Header.ColorMap[i];

@@ -7,13 +7,11 @@
 #include "BitmapRotate.h"
 #include "ColorMapper.h"
 #include "CommonDialogs.h"
+#include "win/ColorDialog.h"
 
 double LastRotateAngle = 90;
 
 namespace {
-
-// The custom colours of the colour dialog, kept for the run.
-COLORREF RotateCustomColors[16] = {};
 
 // The platform's general format with 3 significant digits, with the user's separator.
 std::string GeneralText(double Value) {
@@ -72,13 +70,8 @@ void TRotateDialog::AngleEditChange(TComponent&) {
 }
 
 void TRotateDialog::ColorPanelClick(TComponent&) {
-  TColorDialog dialog;
-  dialog.Color = ColorPanel->Color();
-  dialog.FullOpen = true;
-  std::copy(std::begin(RotateCustomColors), std::end(RotateCustomColors), dialog.CustomColors);
-  if (!dialog.Execute()) return;
-  std::copy(std::begin(dialog.CustomColors), std::end(dialog.CustomColors), RotateCustomColors);
-  ColorPanel->SetColor(dialog.Color);
+  TColor color = ColorPanel->Color();
+  if (SelectColor(color, true)) ColorPanel->SetColor(color);
 }
 
 bool ExecuteRotateDialog(TRotateDialog& Dialog, TLinearBitmap& Bitmap) {
