@@ -36,7 +36,7 @@ object PleaseSupportForm: TPleaseSupportForm
     ShowHint = True
   end
   object CheckBox1: TCheckBox
-    Bounds = 116, 252, 185, 17
+    Bounds = 92, 252, 210, 17
     Caption = "Show this message on startup"
   end
   object CloseButton: TButton
