@@ -264,6 +264,7 @@ TFormObject ParseFormDesc(std::string_view Text) {
         haveRoot = true;
         open.push_back(&root);
       } else {
+        if (open.size() >= size_t(MaxFormNesting)) r.Fail(Format("objects nested deeper than %d", MaxFormNesting));
         open.back()->Children.push_back(std::move(obj));
         open.push_back(&open.back()->Children.back());
       }

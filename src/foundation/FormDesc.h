@@ -83,6 +83,10 @@ struct TFormObject {
   const TFormProperty* Find(std::string_view PropertyName) const;
 };
 
+// Objects nest at most this deep: every consumer walks the tree recursively, and a damaged
+// language file could otherwise nest deep enough to overflow the stack.
+inline constexpr int MaxFormNesting = 64;
+
 // Parses a whole description; raises EFormDescError naming the line of the first fault.
 TFormObject ParseFormDesc(std::string_view Text);
 

@@ -122,6 +122,19 @@ TEST(FormDesc, BrokenDescriptionsNameTheLine) {
   }
 }
 
+// A damaged language file cannot nest objects deep enough to exhaust the stack.
+TEST(FormDesc, NestingIsBounded) {
+  auto nested = [](int Depth) {
+    std::string text;
+    for (int i = 0; i < Depth; ++i) text += "object A" + std::to_string(i) + ": TPanel\n";
+    for (int i = 0; i < Depth; ++i) text += "end\n";
+    return text;
+  };
+  EXPECT_NO_THROW(ParseFormDesc(nested(MaxFormNesting)));
+  EXPECT_THROW_MSG(ParseFormDesc(nested(MaxFormNesting + 1)), EFormDescError, "line 65: objects nested deeper than 64");
+  EXPECT_THROW(ParseFormDesc(nested(200000)), EFormDescError);
+}
+
 TEST(FormDesc, ErrorCarriesLineAndDetailAndAcceptsWindowsLineEnds) {
   try {
     ParseFormDesc("object A: TA\r\n  Width = 1\r\n  Width = 2\r\nend\r\n");
