@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "WinTestUtil.h"
 #include "image/ImageTestUtil.h"
 #include "win/AVICompr.h"
 #include "win/MJPEGCompressor.h"
@@ -119,21 +120,8 @@ public:
   }
 
 private:
-  static BOOL CALLBACK Visit(HWND Window, LPARAM Found) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(Window, &process);
-    wchar_t name[16] = {};
-    GetClassNameW(Window, name, 16);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(Window) || std::wstring(name) != L"#32770") return TRUE;
-    *reinterpret_cast<HWND*>(Found) = Window;
-    return FALSE;
-  }
   void Run() {
-    HWND dialog = nullptr;
-    for (int i = 0; i < 200 && !dialog; ++i) {
-      Sleep(50);
-      EnumWindows(Visit, reinterpret_cast<LPARAM>(&dialog));
-    }
+    HWND dialog = WaitForOwnDialog(10000);
     if (!dialog) return;
     HWND combo = GetDlgItem(dialog, 880);
     const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);

@@ -236,12 +236,17 @@ bool TSystemDialogDriver::Finish() {
   return found_;
 }
 
-void TSystemDialogDriver::Run() {
+HWND WaitForOwnDialog(int TimeoutMs) {
   HWND dialog = nullptr;
-  for (int i = 0; i < 100 && !dialog; ++i) {
+  for (int waited = 0; waited < TimeoutMs && !dialog; waited += 50) {
     Sleep(50);
     EnumWindows(FindOwnDialog, reinterpret_cast<LPARAM>(&dialog));
   }
+  return dialog;
+}
+
+void TSystemDialogDriver::Run() {
+  HWND dialog = WaitForOwnDialog(5000);
   if (!dialog) return;
   found_ = true;
   Sleep(300);  // let the dialog fill in its lists

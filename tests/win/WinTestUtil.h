@@ -56,6 +56,10 @@ private:
   UINT_PTR timer_ = 0;
 };
 
+// The visible system dialog (#32770) of this process, polled from another thread; nullptr
+// when none came up within TimeoutMs.
+HWND WaitForOwnDialog(int TimeoutMs);
+
 // A system dialog (print, source selection) is modal inside the call that shows it: another
 // thread finds it (the first visible dialog of this process) and presses OK or Cancel.
 class TSystemDialogDriver {
