@@ -273,17 +273,49 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
   rows(B.Y + 1, C.Y);
 }
 
+#if GLIM_RENDER_SSE2
+// Frame pixels X and X + 1 of two render rows: 16 bytes read from each at pixel 2X (four
+// render pixels and four spare bytes), 8 bytes written, of which the last two are spare.
+inline void Shrink2(const uint8_t* R0, const uint8_t* R1, uint8_t* Out, bool Gray) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(R0));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(R1));
+  // Column sums V0 .. V15 of the bytes, in 16-bit lanes.
+  const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+  const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+  // Lanes 0 .. 2: V[c] + V[c + 3] for pixel X and V[6 + c] + V[9 + c] for X + 1.
+  const __m128i first = _mm_add_epi16(lo, _mm_srli_si128(lo, 6));
+  const __m128i upper = _mm_or_si128(_mm_srli_si128(lo, 12), _mm_slli_si128(hi, 4));
+  __m128i second = _mm_add_epi16(upper, _mm_srli_si128(upper, 6));
+  __m128i sums;
+  const __m128i low3 = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+  if (Gray) {
+    sums = _mm_or_si128(_mm_and_si128(_mm_shufflelo_epi16(first, 0), low3),
+                        _mm_slli_si128(_mm_shufflelo_epi16(second, 0), 6));
+  } else {
+    sums = _mm_or_si128(_mm_and_si128(first, low3), _mm_slli_si128(second, 6));
+  }
+  const __m128i mean = _mm_srli_epi16(_mm_add_epi16(sums, _mm_set1_epi16(2)), 2);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(mean, mean));
+}
+#endif
+
 void Shrink(const TPixelView& Render, const TPixelView& Frame, int32_t RowBegin, int32_t RowEnd, bool Gray) {
   const int32_t end = std::min(RowEnd, Frame.Height);
   for (int32_t y = std::max(RowBegin, 0); y < end; ++y) {
     const uint8_t *r0 = Render.Row(2 * y), *r1 = Render.Row(2 * y + 1);
     uint8_t* out = Frame.Row(y);
-    if (Gray) {
-      for (int32_t x = 0; x < Frame.Width; ++x, r0 += 6, r1 += 6, out += 3)
+    int32_t x = 0;
+#if GLIM_RENDER_SSE2
+    // Two frame pixels a step while the wide reads and writes stay inside the rows.
+    for (; x + 3 <= Frame.Width; x += 2) Shrink2(r0 + 6 * x, r1 + 6 * x, out + 3 * x, Gray);
+#endif
+    for (r0 += 6 * x, r1 += 6 * x, out += 3 * x; x < Frame.Width; ++x, r0 += 6, r1 += 6, out += 3) {
+      if (Gray) {
         out[0] = out[1] = out[2] = uint8_t((r0[0] + r0[3] + r1[0] + r1[3] + 2) >> 2);
-    } else {
-      for (int32_t i = 0; i < Frame.Width * 3; i += 3, r0 += 6, r1 += 6)
-        for (int c = 0; c < 3; ++c) out[i + c] = uint8_t((r0[c] + r0[c + 3] + r1[c] + r1[c + 3] + 2) >> 2);
+      } else {
+        for (int c = 0; c < 3; ++c) out[c] = uint8_t((r0[c] + r0[c + 3] + r1[c] + r1[c + 3] + 2) >> 2);
+      }
     }
   }
 }

@@ -170,6 +170,29 @@ TEST(ShrinkHalf, AveragesFourPixelsRoundingHalfUp) {
   }
 }
 
+TEST(ShrinkHalf, EveryFrameWidthAgreesWithTheMeanOfEachPixel) {
+  // Frames are shrunk several pixels at a time and the rest one by one: every width meets
+  // both, and nothing after a frame row is written.
+  std::mt19937 rng(5);
+  for (int32_t w = 1; w <= 37; ++w)
+    for (bool gray : {false, true}) {
+      TTestBitmap render(2 * w, 4), frame(w, 2);
+      for (uint8_t& b : render.Bits) b = uint8_t(rng());
+      for (uint8_t& b : frame.Bits) b = 0xA5;
+      (gray ? ShrinkHalfGray : ShrinkHalf24)(render.View(), frame.View(), 0, INT32_MAX);
+      for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < w; ++x)
+          for (int c = 0; c < 3; ++c) {
+            const int k = gray ? 0 : c;
+            const int sum = render.At(2 * x, 2 * y)[k] + render.At(2 * x + 1, 2 * y)[k] +
+                            render.At(2 * x, 2 * y + 1)[k] + render.At(2 * x + 1, 2 * y + 1)[k];
+            ASSERT_EQ(frame.At(x, y)[c], (sum + 2) >> 2) << w << " " << gray << " " << x << "," << y;
+          }
+        for (int32_t b = w * 3; b < frame.Stride; ++b) ASSERT_EQ(frame.Bits[size_t(y) * frame.Stride + b], 0xA5) << w;
+      }
+    }
+}
+
 // Drawing with the image-1 weight alone (f = L): a pixel shows the image-1 place sampled.
 class TriangleTest : public testing::Test {
 protected:
