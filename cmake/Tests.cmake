@@ -60,6 +60,11 @@ if(NOT WIN32)
   # The source folders keep their layers: no include from a lower folder to a higher one.
   add_test(NAME source_layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_layers.py
     ${CMAKE_SOURCE_DIR}/src)
+  # Code built for AVX2 is reached only after the processor check: its object defines no
+  # function that the linker could pick for the baseline code in place of another copy.
+  add_test(NAME avx2_code_stays_apart COMMAND bash -c
+    "objects=$(printf '%s\\n' \"$@\" | tr ';' '\\n' | grep 'SpanKernelsAvx2') && symbols=$(nm -C --defined-only $objects) && ! printf '%s\\n' \"$symbols\" | grep ' [TWVu] ' | grep -v -e ' SpanAvx2::' -e ' Avx2RunDrawers()'"
+    _ "$<TARGET_OBJECTS:glim_core>")
 endif()
 
 if(WIN32)

@@ -12,9 +12,12 @@
 #include "ResStrings.h"
 #include "Rounding.h"
 
+#include "SpanRuns.h"
+
 #if defined(__SSE2__)
-#include <emmintrin.h>
 #define GLIM_RENDER_SSE2 1
+#define GLIM_SPAN_NAMESPACE SpanSse2
+#include "SpanKernels.h"
 #endif
 
 void TBlendTable::Build(int32_t Frame, int32_t LastFrame) {
@@ -57,10 +60,6 @@ inline int32_t SamplePixel(double V, int32_t Last, bool Clamp) {
   return Round(Clamp ? std::clamp(V, 0.0, double(Last)) : V);
 }
 
-inline void Store3(uint8_t* Out, uint32_t V) {
-  Out[0] = uint8_t(V), Out[1] = uint8_t(V >> 8), Out[2] = uint8_t(V >> 16);
-}
-
 // The span loop, plainly: any image size, any platform.
 void SpanPortable(const TRenderContext& C, uint8_t* Out, int32_t N, TSampling S, const TSampling& D,
                   int32_t PixelSize) {
@@ -89,70 +88,28 @@ bool FitsSse2Span(const TSourceImage& I) {
 // a tie is represented exactly, and any other quotient lies at least 1 / (2 L) from a half,
 // more than the rounding error of the division.
 constexpr int32_t MaxFloatBlendFrames = 16384;
-
-// The span loop per pixel: two vector additions for the four coordinates, two conversions
-// that round to nearest even, one multiply-add for both pixel offsets, and the blend of
-// all channels at once (the table for 8-bit pixels and very long animations).
-template <bool Clamp, int PixelSize, bool FloatBlend>
-void SpanSse2(const TRenderContext& C, uint8_t* Out, int32_t N, const TSampling& S, const TSampling& D) {
-  const TSourceImage &i1 = *C.Image1, &i2 = *C.Image2;
-  __m128d uv1 = _mm_set_pd(S.Y1, S.X1), uv2 = _mm_set_pd(S.Y2, S.X2);
-  const __m128d d1 = _mm_set_pd(D.Y1, D.X1), d2 = _mm_set_pd(D.Y2, D.X2);
-  const __m128d zero = _mm_setzero_pd();
-  const __m128d last1 = _mm_set_pd(i1.Height - 1, i1.Width - 1), last2 = _mm_set_pd(i2.Height - 1, i2.Width - 1);
-  // Offset of (u, v) = u * PixelSize + v * BytesPerLine, for both images in one madd.
-  const __m128i factors = _mm_set_epi16(0, 0, int16_t(i2.BytesPerLine), PixelSize, 0, 0, int16_t(i1.BytesPerLine),
-                                        PixelSize);
-  // (P1, P2) pairs times (f, L - f), and L.
-  const int32_t f = C.Blend->Frame, l = C.Blend->LastFrame;
-  const __m128i weights = _mm_set1_epi32(int32_t(uint32_t(l - f) << 16 | uint32_t(f)));
-  const __m128 divisor = _mm_set1_ps(float(l));
-  const __m128i zeroBytes = _mm_setzero_si128();
-  const uint8_t *bits1 = i1.Bits, *bits2 = i2.Bits, *blend = C.Blend->Table;
-  for (int32_t k = 0;; ++k) {
-    __m128d s1 = uv1, s2 = uv2;
-    if constexpr (Clamp) {
-      s1 = _mm_min_pd(_mm_max_pd(s1, zero), last1);
-      s2 = _mm_min_pd(_mm_max_pd(s2, zero), last2);
-    }
-    // 16-bit u1, v1, 0, 0, u2, v2, 0, 0; the offsets land in 32-bit lanes 0 and 2.
-    const __m128i uv = _mm_packs_epi32(_mm_cvtpd_epi32(s1), _mm_cvtpd_epi32(s2));
-    const __m128i offsets = _mm_madd_epi16(uv, factors);
-    const uint32_t o1 = uint32_t(_mm_cvtsi128_si32(offsets)), o2 = uint32_t(_mm_cvtsi128_si32(_mm_unpackhi_epi64(offsets, offsets)));
-    uint32_t value;
-    if constexpr (PixelSize == 3) {
-      uint32_t p1, p2;
-      std::memcpy(&p1, bits1 + o1, 4);
-      std::memcpy(&p2, bits2 + o2, 4);
-      if constexpr (FloatBlend) {
-        const __m128i pairs = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(p1)), _mm_cvtsi32_si128(int32_t(p2)));
-        const __m128i mix = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zeroBytes), weights);
-        const __m128i v = _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(mix), divisor));
-        value = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), zeroBytes)));
-      } else {
-        // 16-bit lanes P1 << 8 | P2 per channel: the blend table's index.
-        const __m128i index = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(p2)), _mm_cvtsi32_si128(int32_t(p1)));
-        value = uint32_t(blend[_mm_extract_epi16(index, 0)]) | uint32_t(blend[_mm_extract_epi16(index, 1)]) << 8 |
-                uint32_t(blend[_mm_extract_epi16(index, 2)]) << 16;
-      }
-    } else {
-      value = blend[bits1[o1] << 8 | bits2[o2]] * 0x010101u;
-    }
-    if (k == N) {
-      Store3(Out, value);  // the byte after the span belongs to someone else
-      return;
-    }
-    std::memcpy(Out, &value, 4);
-    Out += 3;
-    uv1 = _mm_add_pd(uv1, d1);
-    uv2 = _mm_add_pd(uv2, d2);
-  }
-}
 #endif
 
-void Span(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSampling& A, const TSampling& B,
-          int32_t PixelSize) {
-  if (Y < C.RowBegin || Y >= C.RowEnd) return;
+std::atomic<bool> WideLoops{true};
+
+// The vector loops for the triangle's kind, or nullptr for the portable one.
+TDrawRuns RunDrawer(const TRenderContext& C, int32_t PixelSize) {
+#if GLIM_RENDER_SSE2
+  if (!FitsSse2Span(*C.Image1) || !FitsSse2Span(*C.Image2)) return nullptr;
+  static const TDrawRuns* const avx2 = Avx2RunDrawers();
+  const TDrawRuns* loops = avx2 && WideLoops.load(std::memory_order_relaxed) ? avx2 : SpanSse2::RunDrawers;
+  return loops[C.Clamp * 4 + (PixelSize == 3) * 2 + (PixelSize == 3 && C.Blend->LastFrame <= MaxFloatBlendFrames)];
+#else
+  (void)C, (void)PixelSize;
+  return nullptr;
+#endif
+}
+
+// The span from XA to XB on row Y as a run from left to right; false for a row outside
+// the band.
+bool MakeRun(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSampling& A, const TSampling& B,
+             TSpanRun& Run) {
+  if (Y < C.RowBegin || Y >= C.RowEnd) return false;
   const TSampling* from = &A;
   const TSampling* to = &B;
   if (XA > XB) {
@@ -160,20 +117,42 @@ void Span(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSam
     std::swap(from, to);
   }
   const int32_t n = XB - XA;
-  const TSampling step = n > 0 ? (*to - *from) / n : TSampling{0, 0, 0, 0};
-  uint8_t* out = C.Render.Row(Y) + intptr_t(XA) * 3;
-#if GLIM_RENDER_SSE2
-  if (FitsSse2Span(*C.Image1) && FitsSse2Span(*C.Image2)) {
-    if (PixelSize == 1)
-      C.Clamp ? SpanSse2<true, 1, false>(C, out, n, *from, step) : SpanSse2<false, 1, false>(C, out, n, *from, step);
-    else if (C.Blend->LastFrame > MaxFloatBlendFrames)
-      C.Clamp ? SpanSse2<true, 3, false>(C, out, n, *from, step) : SpanSse2<false, 3, false>(C, out, n, *from, step);
-    else
-      C.Clamp ? SpanSse2<true, 3, true>(C, out, n, *from, step) : SpanSse2<false, 3, true>(C, out, n, *from, step);
-    return;
+  Run = {C.Render.Row(Y) + intptr_t(XA) * 3, n + 1, *from, n > 0 ? (*to - *from) / n : TSampling{0, 0, 0, 0}};
+  return true;
+}
+
+// Runs of one triangle, handed to the vector loops in batches: the loops set up once for
+// many rows, and the rows of a batch have been asked of the caches while it filled.
+class TRunBatch {
+public:
+  TRunBatch(const TRenderContext& C, int32_t PixelSize) : c_(C), pixelSize_(PixelSize), draw_(RunDrawer(C, PixelSize)) {}
+  ~TRunBatch() { Flush(); }
+  void Add(const TSpanRun& Run) {
+    if (!draw_) {
+      SpanPortable(c_, Run.Out, Run.Count - 1, Run.S, Run.D, pixelSize_);
+      return;
+    }
+    runs_[count_++] = Run;
+    if (count_ == MaxRuns) Flush();
   }
-#endif
-  SpanPortable(C, out, n, *from, step, PixelSize);
+  void Flush() {
+    if (count_ > 0) draw_(c_, runs_, count_);
+    count_ = 0;
+  }
+
+private:
+  static constexpr int32_t MaxRuns = 32;
+  const TRenderContext& c_;
+  int32_t pixelSize_;
+  TDrawRuns draw_;
+  TSpanRun runs_[MaxRuns];
+  int32_t count_ = 0;
+};
+
+void Span(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSampling& A, const TSampling& B,
+          int32_t PixelSize) {
+  TSpanRun run;
+  if (MakeRun(C, XA, XB, Y, A, B, run)) TRunBatch(C, PixelSize).Add(run);
 }
 
 bool Inside(const TPointPair& P, const TSourceImage& I1, const TSourceImage& I2) {
@@ -250,15 +229,18 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
   }
   // Rows First .. Last: a span between the edges on each, then both edges step. Rows above
   // the band are stepped over without drawing, so the edges reach the band as in one pass.
+  // Rows of one triangle are pixels of their own: they may be drawn in any order.
+  TRunBatch batch(c, PixelSize);
   auto rows = [&](int32_t First, int32_t Last) {
     for (int32_t y = First; y <= Last && y < c.RowEnd; ++y) {
       const int32_t xl = Round(longEdge.X), xr = Round(shortEdge.X);
       const TSampling sl = longEdge.S, sr = shortEdge.S;
       longEdge.Step();
       shortEdge.Step();
-      if (y >= c.RowBegin) {
+      TSpanRun run;
+      if (MakeRun(c, xl, xr, y, sl, sr, run)) {
         PrefetchRow(c, longEdge, shortEdge, y + 1, PrefetchRows, PixelSize);
-        Span(c, xl, xr, y, sl, sr, PixelSize);
+        batch.Add(run);
       }
     }
   };
@@ -349,6 +331,8 @@ void Fill(const TPixelView& View, int32_t RowBegin, int32_t RowEnd, uint32_t Rgb
 }
 
 }  // namespace
+
+void UseWideSpanLoops(bool On) { WideLoops.store(On, std::memory_order_relaxed); }
 
 TSourceImage SourceImageOf(const TLinearBitmap& Bitmap) {
   return {Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), Bitmap.BytesPerLine(), Bitmap.PixelSize(), Bitmap.Palette()};

@@ -31,6 +31,10 @@ struct TSourceImage {
   const uint8_t* Row(int32_t Y) const { return Bits + intptr_t(Y) * BytesPerLine; }
 };
 
+// Whether the span loops built for processors with AVX2 are used where the processor has
+// them (the default); the pixels are the same either way.
+void UseWideSpanLoops(bool On);
+
 class TLinearBitmap;
 // The view of an image of the image model (8-bit and 24-bit are drawn; TLinearBitmap keeps
 // the spare byte).

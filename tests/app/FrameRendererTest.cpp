@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -193,6 +195,51 @@ TEST(ShrinkHalf, EveryFrameWidthAgreesWithTheMeanOfEachPixel) {
     }
 }
 
+// Runs the span loops for processors without AVX2 until it goes out of scope.
+struct TBaselineLoops {
+  explicit TBaselineLoops(bool On) { UseWideSpanLoops(!On); }
+  ~TBaselineLoops() { UseWideSpanLoops(true); }
+};
+
+TEST(SpanLoops, EveryPairOfBytesMixesAsTheBlendTableForAnyFrameCount) {
+  // Row y of the spans samples image-1 bytes 0 .. 255 against image-2 byte y in every
+  // channel: all pairs, ties of even frame counts among them, for the frame counts of each
+  // way to blend (16-bit integers, single precision, the table).
+  TTestImage i1 = Coordinates(256, 256, 0), i2 = Coordinates(256, 256, 0);
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      uint8_t *p = &i1.Bits[(size_t(y) * 256 + x) * 3], *q = &i2.Bits[(size_t(y) * 256 + x) * 3];
+      p[0] = uint8_t(x), p[1] = uint8_t(255 - x), p[2] = uint8_t(x ^ 0x5A);
+      q[0] = uint8_t(y), q[1] = uint8_t(y), q[2] = uint8_t(255 - y);
+    }
+  const TSourceImage s1 = i1.View(), s2 = i2.View();
+  TTestBitmap target(256, 256);
+  auto blend = std::make_unique<TBlendTable>();
+  TRenderContext c;
+  c.Image1 = &s1;
+  c.Image2 = &s2;
+  c.Render = target.View();
+  c.Blend = blend.get();
+  std::vector<std::pair<int32_t, int32_t>> cases;  // frame, last frame
+  cases.push_back({0, 1}), cases.push_back({1, 1}), cases.push_back({0, 2});
+  for (int32_t l = 2; l <= 130; ++l)
+    for (int32_t f : {1, l / 2, l - 1}) cases.push_back({f, l});
+  for (int32_t l : {255, 1000, 16384, 16385, 40000}) cases.push_back({l / 3, l}), cases.push_back({l / 2, l});
+  for (bool baseline : {false, true}) {
+    TBaselineLoops loops(baseline);
+    for (auto [f, l] : cases) {
+      blend->Build(f, l);
+      for (int32_t y = 0; y < 256; ++y) DrawSpan24(c, 0, 255, y, {0, double(y), 0, double(y)}, {255, double(y), 255, double(y)});
+      for (int32_t y = 0; y < 256; ++y) {
+        uint8_t want[256 * 3];
+        for (int32_t k = 0; k < 256 * 3; ++k) want[k] = (*blend)(i1.Bits[size_t(y) * 768 + k], i2.Bits[size_t(y) * 768 + k]);
+        ASSERT_EQ(std::memcmp(target.At(0, y), want, sizeof want), 0)
+            << "frame " << f << " of " << l << " row " << y << (baseline ? " baseline" : "");
+      }
+    }
+  }
+}
+
 // Drawing with the image-1 weight alone (f = L): a pixel shows the image-1 place sampled.
 class TriangleTest : public testing::Test {
 protected:
@@ -340,6 +387,26 @@ TEST_F(FrameRendererTest, TallFramesDrawnInStripsByAnyThreadsEqualTheStepByStepR
         for (int32_t f = 1; f <= 3; ++f)
           ASSERT_EQ(run.Compare(f), "") << gray << " " << antialiasing << " " << threads;
       }
+}
+
+TEST_F(FrameRendererTest, BothSpanLoopsDrawTheStepByStepPixelsForShortAndLongAnimations) {
+  const TTestImage rgb1 = Synthetic(67, 45, 3, 41), rgb2 = Synthetic(67, 45, 3, 42);
+  for (bool baseline : {false, true})
+    for (int32_t frames : {3, 4, 127, 128, 129, 300, 20000})
+      for (bool antialiasing : {false, true})
+        for (bool outside : {false, true}) {
+          TBaselineLoops loops(baseline);
+          InitAnimation(Anim);
+          Mesh(67, 45, 5, 20);
+          if (outside) SetPoint(Anim, 5, 1, -9, 4);  // its triangles are clamped
+          Anim.Antialiasing = antialiasing;
+          Anim.Frames = frames;
+          TRunPair run(Anim, rgb1, rgb2, false, 2);
+          const int32_t l = run.Geometry().LastFrame;
+          for (int32_t f : {1, l / 3, l / 2, l - 1})
+            ASSERT_EQ(run.Compare(f), "") << frames << " frames" << (antialiasing ? " aa" : "")
+                                          << (outside ? " outside" : "") << (baseline ? " baseline" : "");
+        }
 }
 
 TEST_F(FrameRendererTest, DrawsFromImagesOfTheImageModel) {
