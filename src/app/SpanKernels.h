@@ -1,7 +1,7 @@
 // The frame renderer's inner loops over row spans, written once with SSE2 intrinsics and
 // compiled twice: for the baseline processor and, in SpanKernelsAvx2.cpp, for processors
 // with AVX2, where the compiler encodes the same operations in their three-operand forms
-// and the two-run loop blends both pixels in one 256-bit division. Each compilation puts
+// and 24-bit runs go four pixels a step in 256-bit registers. Each compilation puts
 // its code in a namespace of its own (GLIM_SPAN_NAMESPACE) and uses no templates of the
 // standard library, so that no function compiled for AVX2 can be shared with the
 // baseline's code by the linker.
