@@ -122,7 +122,7 @@ bool MakeRun(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const T
 }
 
 // Runs of one triangle, handed to the vector loops in batches: the loops set up once for
-// many rows, and the rows of a batch have been asked of the caches while it filled.
+// many rows.
 class TRunBatch {
 public:
   TRunBatch(const TRenderContext& C, int32_t PixelSize) : c_(C), pixelSize_(PixelSize), draw_(RunDrawer(C, PixelSize)) {}
@@ -172,34 +172,6 @@ struct TEdgeWalk {
   }
 };
 
-// Asks the caches early for what the span Ahead rows below row Y reads and writes, where L
-// and R are the edges at row Y: triangles come in no spatial order, so each row of a
-// triangle starts on lines that are not cached. A look every 16 pixels along the span
-// covers its cache lines.
-constexpr int32_t PrefetchRows = 2;
-
-void PrefetchRow(const TRenderContext& C, const TEdgeWalk& L, const TEdgeWalk& R, int32_t Y, int32_t Ahead,
-                 int32_t PixelSize) {
-  if (Y + Ahead >= C.RowEnd) return;
-  auto source = [PixelSize](const TSourceImage& I, double X, double Y) {
-    const int32_t x = std::clamp(int32_t(X), 0, I.Width - 1), y = std::clamp(int32_t(Y), 0, I.Height - 1);
-    __builtin_prefetch(I.Row(y) + intptr_t(x) * PixelSize);
-  };
-  // Where the edges will be Ahead rows on, near enough for the caches.
-  const double a = Ahead;
-  const TSampling l = L.S + TSampling{a * L.DS.X1, a * L.DS.Y1, a * L.DS.X2, a * L.DS.Y2};
-  const TSampling r = R.S + TSampling{a * R.DS.X1, a * R.DS.Y1, a * R.DS.X2, a * R.DS.Y2};
-  const double lx = L.X + a * L.DX, rx = R.X + a * R.DX;
-  const int32_t looks = 1 + std::min(16, int32_t(std::abs(rx - lx)) / 16);
-  for (int32_t k = 0; k <= looks; ++k) {
-    const double t = double(k) / looks;
-    source(*C.Image1, l.X1 + t * (r.X1 - l.X1), l.Y1 + t * (r.Y1 - l.Y1));
-    source(*C.Image2, l.X2 + t * (r.X2 - l.X2), l.Y2 + t * (r.Y2 - l.Y2));
-    const int32_t x = std::clamp(int32_t(lx + t * (rx - lx)), 0, C.Render.Width - 1);
-    __builtin_prefetch(C.Render.Row(Y + Ahead) + intptr_t(x) * 3, 1);
-  }
-}
-
 void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFrameMarker C, int32_t PixelSize) {
   if (B.Y < A.Y) std::swap(A, B);
   if (C.Y < B.Y) {
@@ -239,7 +211,6 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
       shortEdge.Step();
       TSpanRun run;
       if (MakeRun(c, xl, xr, y, sl, sr, run)) {
-        PrefetchRow(c, longEdge, shortEdge, y + 1, PrefetchRows, PixelSize);
         batch.Add(run);
       }
     }

@@ -109,8 +109,9 @@ public:
 
 private:
   class TBands;
-  // Frame rows per strip: 32 render rows.
-  int32_t StripFrameRows() const { return geometry_.Antialiasing ? 16 : 32; }
+  // Frame rows per strip. Each strip steps the edges of its triangles from their top rows:
+  // longer strips step less, shorter ones share the work out more evenly.
+  int32_t StripFrameRows() const { return 32; }
   // Draws strips, taking the next one until none is left.
   void DrawStrips();
   void DrawStrip(int32_t Strip);

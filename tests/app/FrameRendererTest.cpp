@@ -229,10 +229,16 @@ TEST(SpanLoops, EveryPairOfBytesMixesAsTheBlendTableForAnyFrameCount) {
     TBaselineLoops loops(baseline);
     for (auto [f, l] : cases) {
       blend->Build(f, l);
-      for (int32_t y = 0; y < 256; ++y) DrawSpan24(c, 0, 255, y, {0, double(y), 0, double(y)}, {255, double(y), 255, double(y)});
+      // Spans of every length modulo 8, ending at the row's end or a few pixels before it:
+      // the pixels after a span keep what was there.
+      std::fill(target.Bits.begin(), target.Bits.end(), 0xA5);
+      auto end = [](int32_t Y) { return 255 - (Y / 8 % 3) * (Y % 8); };
+      for (int32_t y = 0; y < 256; ++y)
+        DrawSpan24(c, 0, end(y), y, {0, double(y), 0, double(y)}, {double(end(y)), double(y), double(end(y)), double(y)});
       for (int32_t y = 0; y < 256; ++y) {
         uint8_t want[256 * 3];
-        for (int32_t k = 0; k < 256 * 3; ++k) want[k] = (*blend)(i1.Bits[size_t(y) * 768 + k], i2.Bits[size_t(y) * 768 + k]);
+        for (int32_t k = 0; k < 256 * 3; ++k)
+          want[k] = k / 3 <= end(y) ? (*blend)(i1.Bits[size_t(y) * 768 + k], i2.Bits[size_t(y) * 768 + k]) : 0xA5;
         ASSERT_EQ(std::memcmp(target.At(0, y), want, sizeof want), 0)
             << "frame " << f << " of " << l << " row " << y << (baseline ? " baseline" : "");
       }
