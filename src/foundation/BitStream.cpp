@@ -60,7 +60,7 @@ bool TBitReader::TopUp() {
   std::memmove(Buffer.get(), Next, size_t(keep));
   Next = Buffer.get();
   End = Next + keep;
-  const int32_t want = std::min(ReadAheadSize - keep, Source.Available());
+  const int32_t want = std::min({ReadAheadSize - keep, std::max(ReadAhead - keep, 8), Source.Available()});
   if (want <= 0) {
     Dry = keep < ReadAheadSize;
     return false;

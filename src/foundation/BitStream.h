@@ -2,6 +2,7 @@
 // the first byte. TBitWriter and TBitReader are the engines (the deflate coder runs its hot
 // loops on their fields); TBitStream is the filter stream built on them.
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -128,6 +129,10 @@ public:
   // has bytes. False when nothing was added.
   bool TopUp();
   bool ReadsAhead() const { return Seekable != nullptr || Looks; }
+  // How far a read-ahead reaches, at least 64 bytes and at most ReadAheadSize: short while
+  // the data is stored blocks, whose bytes then go from the source to the caller directly
+  // rather than through the read-ahead.
+  void SetReadAhead(int32_t Bytes) { ReadAhead = std::clamp(Bytes, LookAheadMin, ReadAheadSize); }
   bool SourceDry() const { return Dry; }
   // Bytes held that the source no longer has (whole bytes of Bits included).
   int64_t HeldBytes() const { return Looks ? 0 : (End - Next) + (BitCount >> 3); }
@@ -154,6 +159,7 @@ private:
   bool Looks = false;
   const uint8_t* View = nullptr;  // look-ahead: the source's view, Next and End lie in it
   std::unique_ptr<uint8_t[]> Buffer;
+  int32_t ReadAhead = ReadAheadSize;
   bool RestoreStrict = false;
   bool Dry = false;
   bool Finished = false;

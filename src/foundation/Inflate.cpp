@@ -58,6 +58,9 @@ int32_t TInflater::Read(uint8_t* Buffer, int32_t Count) {
 
 int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
   int32_t got = 0;
+  // Stored bytes go straight to the caller; the window takes the last of them once, when
+  // the call ends or a coded block needs its history, rather than after every block.
+  int32_t direct = 0;
   while (got < Count) {
     if (Delivered < Pos) {
       const int32_t n = std::min(Count - got, Pos - Delivered);
@@ -68,8 +71,14 @@ int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
     }
     if (State == TState::Ended) break;
     if (State == TState::Stored) {
-      got += CopyStored(Buffer + got, Count - got);
+      const int32_t n = CopyStored(Buffer + got, Count - got);
+      got += n;
+      direct += n;
       continue;
+    }
+    if (direct > 0) {
+      KeepHistory(Buffer + got - direct, direct);
+      direct = 0;
     }
     if (Pos >= DecodeEnd) {
       std::memmove(Window.get(), Window.get() + Pos - History, History);
@@ -82,6 +91,7 @@ int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
       default: break;
     }
   }
+  if (direct > 0) KeepHistory(Buffer + got - direct, direct);
   return got;
 }
 
@@ -90,6 +100,9 @@ void TInflater::ReadHeader() {
   FinalBlock = In.Take(1) != 0;
   switch (In.Take(2)) {
     case 0: {
+      // Its bytes, and those of stored blocks after it, are read straight into the caller's
+      // buffer; a coded block reads ahead in full again.
+      In.SetReadAhead(TBitReader::LookAheadMin);
       In.AlignToByte();
       In.Need(32);
       const uint32_t len = In.Take(16), nlen = In.Take(16);
@@ -100,6 +113,7 @@ void TInflater::ReadHeader() {
       break;
     }
     case 1:
+      In.SetReadAhead(TBitReader::ReadAheadSize);
       LitLen = FixedLitLenTable();
       Dist = FixedDistTable();
       LitLenShortest = FixedLitLenShortest;
@@ -107,6 +121,7 @@ void TInflater::ReadHeader() {
       State = TState::Huffman;
       break;
     case 2:
+      In.SetReadAhead(TBitReader::ReadAheadSize);
       ReadDynamicCodes();
       State = TState::Huffman;
       break;
@@ -180,17 +195,20 @@ int32_t TInflater::CopyStored(uint8_t* Buffer, int32_t Count) {
   const int32_t n = std::min(StoredLeft, Count);
   if (In.ReadBytes(Buffer, n) != n) RaiseCompressedDataError();
   StoredLeft -= n;
-  const int32_t k = std::min(n, History);
+  if (StoredLeft == 0) EndBlock();
+  return n;
+}
+
+void TInflater::KeepHistory(const uint8_t* Bytes, int32_t Count) {
+  const int32_t k = std::min(Count, History);
   if (Pos + k > DecodeEnd) {
     const int32_t keep = History - k;
     std::memmove(Window.get(), Window.get() + Pos - keep, size_t(keep));
     Pos = keep;
   }
-  std::memcpy(Window.get() + Pos, Buffer + n - k, size_t(k));
+  std::memcpy(Window.get() + Pos, Bytes + Count - k, size_t(k));
   Pos += k;
   Delivered = Pos;
-  if (StoredLeft == 0) EndBlock();
-  return n;
 }
 
 // One symbol, loading bytes one at a time as far as its code needs (see DecodeCareful).

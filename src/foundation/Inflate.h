@@ -29,7 +29,10 @@ private:
   void ReadHeader();
   void ReadDynamicCodes();
   void EndBlock();
+  // Stored bytes straight into Buffer; the window is not updated (see KeepHistory).
   int32_t CopyStored(uint8_t* Buffer, int32_t Count);
+  // The window's history goes on with Count bytes handed out from Bytes.
+  void KeepHistory(const uint8_t* Bytes, int32_t Count);
   void DecodeHuffman(int32_t Limit);
   // The hot loop, while FastInput bytes are buffered; true at the end of the block.
   bool DecodeFast(uint8_t*& Out, const uint8_t* Stop);

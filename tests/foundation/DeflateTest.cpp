@@ -363,7 +363,10 @@ TEST(DeflateReader, StoredAndFixedBlocks) {
   expected.insert(expected.end(), b.begin(), b.end());
   expected.push_back('!');
   for (int i = 0; i < 258; ++i) expected.push_back(expected[expected.size() - 30000]);
-  for (bool seekable : {true, false}) EXPECT_EQ(Inflate(packed, seekable, 1000), expected);
+  // Reads of one byte, of 1000, and one read of all: the window takes the stored bytes at
+  // the end of a read or before the coded block within it.
+  for (bool seekable : {true, false})
+    for (int32_t chunk : {1, 1000, 1 << 20}) EXPECT_EQ(Inflate(packed, seekable, chunk), expected) << chunk;
   // A pipe that hands out a few bytes at a time ends no stored block early.
   EXPECT_EQ(Inflate(packed, false, 1000, 3), expected);
 }
