@@ -107,8 +107,8 @@ TDrawRuns RunDrawer(const TRenderContext& C, int32_t PixelSize) {
 
 // The span from XA to XB on row Y as a run from left to right; false for a row outside
 // the band.
-bool MakeRun(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSampling& A, const TSampling& B,
-             TSpanRun& Run) {
+[[gnu::always_inline]] inline bool MakeRun(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y,
+                                           const TSampling& A, const TSampling& B, TSpanRun& Run) {
   if (Y < C.RowBegin || Y >= C.RowEnd) return false;
   const TSampling* from = &A;
   const TSampling* to = &B;
@@ -127,13 +127,17 @@ class TRunBatch {
 public:
   TRunBatch(const TRenderContext& C, int32_t PixelSize) : c_(C), pixelSize_(PixelSize), draw_(RunDrawer(C, PixelSize)) {}
   ~TRunBatch() { Flush(); }
-  void Add(const TSpanRun& Run) {
+  // Where the next run is made, in place: a run copied whole just after its fields were
+  // written one by one would wait for those stores.
+  TSpanRun& Next() { return runs_[count_]; }
+  // Takes the run made at Next.
+  void Add() {
     if (!draw_) {
-      SpanPortable(c_, Run.Out, Run.Count - 1, Run.S, Run.D, pixelSize_);
+      const TSpanRun& run = runs_[count_];
+      SpanPortable(c_, run.Out, run.Count - 1, run.S, run.D, pixelSize_);
       return;
     }
-    runs_[count_++] = Run;
-    if (count_ == MaxRuns) Flush();
+    if (++count_ == MaxRuns) Flush();
   }
   void Flush() {
     if (count_ > 0) draw_(c_, runs_, count_);
@@ -151,8 +155,8 @@ private:
 
 void Span(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSampling& A, const TSampling& B,
           int32_t PixelSize) {
-  TSpanRun run;
-  if (MakeRun(C, XA, XB, Y, A, B, run)) TRunBatch(C, PixelSize).Add(run);
+  TRunBatch batch(C, PixelSize);
+  if (MakeRun(C, XA, XB, Y, A, B, batch.Next())) batch.Add();
 }
 
 bool Inside(const TPointPair& P, const TSourceImage& I1, const TSourceImage& I2) {
@@ -204,16 +208,18 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
   // Rows of one triangle are pixels of their own: they may be drawn in any order.
   TRunBatch batch(c, PixelSize);
   auto rows = [&](int32_t First, int32_t Last) {
-    for (int32_t y = First; y <= Last && y < c.RowEnd; ++y) {
-      const int32_t xl = Round(longEdge.X), xr = Round(shortEdge.X);
-      const TSampling sl = longEdge.S, sr = shortEdge.S;
-      longEdge.Step();
-      shortEdge.Step();
-      TSpanRun run;
-      if (MakeRun(c, xl, xr, y, sl, sr, run)) {
-        batch.Add(run);
-      }
+    // The edges in locals, which stay in registers.
+    TEdgeWalk l = longEdge, s = shortEdge;
+    int32_t y = First;
+    for (; y <= Last && y < c.RowBegin; ++y) l.Step(), s.Step();
+    for (; y <= Last && y < c.RowEnd; ++y) {
+      const int32_t xl = Round(l.X), xr = Round(s.X);
+      if (MakeRun(c, xl, xr, y, l.S, s.S, batch.Next())) batch.Add();
+      l.Step();
+      s.Step();
     }
+    longEdge = l;
+    shortEdge = s;
   };
   rows(A.Y, B.Y);
   if (C.Y == B.Y || B.Y >= c.RowEnd - 1) return;
