@@ -412,8 +412,9 @@ TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIn
   }
   rows_.resize(triangles_.size());
   strips_ = (Geometry.FrameHeight + StripFrameRows() - 1) / StripFrameRows();
-  const int32_t workers = std::clamp(Threads, 1, std::max(1, strips_));
-  if (workers > 1) bands_ = std::make_unique<TBands>(workers, [this](int32_t) { DrawStrips(); });
+  stripSources_.resize(size_t(2) * strips_);
+  workers_ = std::clamp(Threads, 1, std::max(1, strips_));
+  if (workers_ > 1) bands_ = std::make_unique<TBands>(workers_, [this](int32_t) { DrawStrips(); });
 }
 
 TFrameRenderer::~TFrameRenderer() = default;
@@ -430,10 +431,26 @@ bool TFrameRenderer::Update(int32_t Frame) {
     blend_->Build(Frame, g.LastFrame);
     frameIndex_ = Frame;
     const TFrameMarker* markers = g.Markers(Frame);
+    std::fill(stripSources_.begin(), stripSources_.end(), TRows{INT32_MAX, -1});
+    const int32_t stripRows = StripFrameRows() * (g.Antialiasing ? 2 : 1);
     for (size_t t = 0; t < triangles_.size(); ++t) {
       const int32_t* k = triangles_[t].Corner;
-      const int32_t a = markers[k[0] - 1].Y, b = markers[k[1] - 1].Y, c = markers[k[2] - 1].Y;
-      rows_[t] = {std::min({a, b, c}), std::max({a, b, c})};
+      const TFrameMarker &ma = markers[k[0] - 1], &mb = markers[k[1] - 1], &mc = markers[k[2] - 1];
+      rows_[t] = {std::min({ma.Y, mb.Y, mc.Y}), std::max({ma.Y, mb.Y, mc.Y})};
+      // The source rows its pixels sample lie between those of its corners.
+      const TPointPair &pa = g.SourcePairs[ma.Source], &pb = g.SourcePairs[mb.Source], &pc = g.SourcePairs[mc.Source];
+      const TRows source[2] = {
+          {std::clamp(std::min({pa.Y1, pb.Y1, pc.Y1}), 0, image1_.Height - 1),
+           std::clamp(std::max({pa.Y1, pb.Y1, pc.Y1}), 0, image1_.Height - 1)},
+          {std::clamp(std::min({pa.Y2, pb.Y2, pc.Y2}), 0, image2_.Height - 1),
+           std::clamp(std::max({pa.Y2, pb.Y2, pc.Y2}), 0, image2_.Height - 1)}};
+      const int32_t first = std::max(rows_[t].First, 0) / stripRows;
+      const int32_t last = std::min(rows_[t].Last / stripRows, strips_ - 1);
+      for (int32_t strip = first; strip <= last; ++strip)
+        for (int32_t i = 0; i < 2; ++i) {
+          TRows& r = stripSources_[size_t(2) * strip + i];
+          r = {std::min(r.First, source[i].First), std::max(r.Last, source[i].Last)};
+        }
     }
     nextStrip_.store(0, std::memory_order_relaxed);
     if (bands_) {
@@ -446,14 +463,48 @@ bool TFrameRenderer::Update(int32_t Frame) {
 }
 
 void TFrameRenderer::DrawStrips() {
-  for (int32_t strip; (strip = nextStrip_.fetch_add(1, std::memory_order_relaxed)) < strips_;) DrawStrip(strip);
+  // One thread draws the strips in order and fetches each next one's rows early. Several
+  // take strips as they come free: the strip a thread draws next is not known, and taking
+  // it ahead measured no faster.
+  if (workers_ == 1) {
+    for (int32_t strip = 0; strip < strips_; ++strip) DrawStrip(strip, strip + 1 < strips_ ? strip + 1 : -1);
+    return;
+  }
+  for (int32_t strip; (strip = nextStrip_.fetch_add(1, std::memory_order_relaxed)) < strips_;) DrawStrip(strip, -1);
 }
+
+namespace {
+
+// Asks the caches for rows of an image a few lines at a time.
+class TRowPrefetch {
+public:
+  TRowPrefetch() = default;
+  TRowPrefetch(const TSourceImage& Image, int32_t First, int32_t Last)
+      : image_(&Image), row_(First), last_(Last), rowBytes_(Image.Width * Image.PixelSize) {}
+  int64_t Lines() const { return row_ > last_ ? 0 : int64_t(last_ - row_ + 1) * ((rowBytes_ + 63) / 64); }
+  // Up to Count lines; false when the rows are done.
+  bool Fetch(int32_t Count) {
+    for (; Count > 0 && row_ <= last_; --Count) {
+      __builtin_prefetch(image_->Row(row_) + offset_, 0, 2);
+      if ((offset_ += 64) >= rowBytes_) offset_ = 0, ++row_;
+    }
+    return row_ <= last_;
+  }
+
+private:
+  const TSourceImage* image_ = nullptr;
+  int32_t row_ = 0, last_ = -1, rowBytes_ = 0, offset_ = 0;
+};
+
+}  // namespace
 
 // One strip of frame rows, and the render rows above them. Every strip draws every
 // triangle that reaches it in order, so the pixels are those of one pass over the whole
 // frame, whichever thread draws it. The source rows that one strip samples stay in the
-// cache while all its triangles are drawn.
-void TFrameRenderer::DrawStrip(int32_t Strip) {
+// cache while all its triangles are drawn; those of the next strip are asked for a few
+// lines after each triangle, since the triangles' short row pieces leave the processor
+// no stream to follow.
+void TFrameRenderer::DrawStrip(int32_t Strip, int32_t Next) {
   const TFrameGeometry& g = geometry_;
   const int32_t scale = g.Antialiasing ? 2 : 1;
   const int32_t strip = Strip * StripFrameRows();
@@ -469,10 +520,24 @@ void TFrameRenderer::DrawStrip(int32_t Strip) {
   c.RowBegin = strip * scale;
   c.RowEnd = stripEnd * scale;
   if (!g.SameSize) Fill(render_, c.RowBegin, c.RowEnd, background_);
+  auto inStrip = [&](const TRows& R) { return R.Last >= c.RowBegin && R.First < c.RowEnd; };
+  // The next strip's source rows, spread over this strip's triangles.
+  TRowPrefetch ahead[2];
+  int32_t perTriangle = 0;
+  if (Next >= 0) {
+    const TRows* r = &stripSources_[size_t(2) * Next];
+    ahead[0] = TRowPrefetch(image1_, r[0].First, r[0].Last);
+    ahead[1] = TRowPrefetch(image2_, r[1].First, r[1].Last);
+    const int64_t count = std::count_if(rows_.begin(), rows_.end(), inStrip);
+    perTriangle = int32_t(std::min<int64_t>(4096, (ahead[0].Lines() + ahead[1].Lines()) / std::max<int64_t>(count, 1) + 1));
+  }
   for (size_t t = 0; t < triangles_.size(); ++t) {
-    if (rows_[t].Last < c.RowBegin || rows_[t].First >= c.RowEnd) continue;
+    if (!inStrip(rows_[t])) continue;
     const TTriangleIndices& tri = triangles_[t];
     Triangle(c, markers[tri.Corner[0] - 1], markers[tri.Corner[1] - 1], markers[tri.Corner[2] - 1], pixelSize);
+    if (perTriangle > 0 && !ahead[0].Fetch(perTriangle)) ahead[1].Fetch(perTriangle);
+  }
+  while (ahead[0].Fetch(4096) || ahead[1].Fetch(4096)) {
   }
   if (g.Antialiasing) Shrink(render_, frame_, strip, stripEnd, pixelSize == 1);
 }

@@ -114,7 +114,9 @@ private:
   int32_t StripFrameRows() const { return 32; }
   // Draws strips, taking the next one until none is left.
   void DrawStrips();
-  void DrawStrip(int32_t Strip);
+  // Strip Next (or -1) is the one this thread draws after it: its source rows are asked
+  // of the caches while Strip is drawn.
+  void DrawStrip(int32_t Strip, int32_t Next);
 
   const TFrameGeometry& geometry_;
   std::vector<TTriangleIndices> triangles_;
@@ -122,6 +124,8 @@ private:
     int32_t First, Last;
   };
   std::vector<TRows> rows_;  // render rows of each triangle in the current frame
+  std::vector<TRows> stripSources_;  // per strip: the rows of image 1, then image 2, it samples
+  int32_t workers_ = 1;
   TSourceImage image1_, image2_;
   TPixelView render_, frame_;
   uint32_t background_;
