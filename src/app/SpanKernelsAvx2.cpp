@@ -12,8 +12,8 @@
 
 namespace SpanAvx2 {
 
-// Animations of at most this many frames blend in 16-bit lanes: the weights f and L - f
-// fit signed bytes and the mix P1 * f + P2 * (L - f) stays below 2^15.
+// Animations whose last frame L is at most this (128 frames) blend in 16-bit lanes: the
+// weights f and L - f fit signed bytes and the mix P1 * f + P2 * (L - f) stays below 2^15.
 constexpr int32_t MaxByteWeightFrames = 127;
 
 // Four pixels at a time of 24-bit runs. Small: the blend of the short animations above,
