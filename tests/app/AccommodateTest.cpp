@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Accommodate.h"
+#include "AnimationTest.h"
 #include "BitmapRotate.h"
 #include "ResStrings.h"
 #include "TestData.h"
@@ -13,21 +14,7 @@
 
 namespace {
 
-class AccommodateTest : public testing::Test {
-protected:
-  void SetUp() override { InitAnimation(Anim); }
-  void TearDown() override { FreeAnimation(Anim); }
-
-  void AddPair(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    const int32_t k = AddPoint(Anim, X1, Y1);
-    SetPoint(Anim, k, 2, X2, Y2);
-  }
-  std::vector<TPointPair> Pairs() const {
-    return std::vector<TPointPair>(Anim.Points.get(), Anim.Points.get() + Anim.PointCount);
-  }
-
-  TAnimationDef Anim;
-};
+class AccommodateTest : public TAnimationTest {};
 
 // Pixel (x, y) holds (x, y, Tag) in its three bytes, so a moved pixel tells where it came from.
 TLinearBitmap Numbered(int32_t W, int32_t H, uint8_t Tag) {
@@ -111,7 +98,7 @@ TEST_F(AccommodateTest, OkCropsBothImagesAndMovesTheMarkers) {
   for (double Percent : {100.0, 200.0}) {
     SCOPED_TRACE(Percent);
     Anim.PointCount = 0;
-    AddPair(20, 30, 7, 9);
+    Add(20, 30, 7, 9);
     TLinearBitmap Base = Numbered(80, 60, 1), Moved = Numbered(80, 60, 2);
     ApplyAccommodate(PlanAccommodate(10, 5, 50, 40, -20, 0, Percent), Anim, Base, 2, Moved, 1);
     EXPECT_EQ(Base.Width(), 41);
@@ -132,7 +119,7 @@ TEST_F(AccommodateTest, TranslationIsFoundAndTheCanvasIsTheUnionOrTheOverlap) {
   for (bool Crop : {false, true}) {
     SCOPED_TRACE(Crop);
     Anim.PointCount = 0;
-    for (auto [x, y] : {std::pair{3, 4}, std::pair{30, 7}, std::pair{12, 35}, std::pair{45, 38}}) AddPair(x, y, x + 10, y);
+    for (auto [x, y] : {std::pair{3, 4}, std::pair{30, 7}, std::pair{12, 35}, std::pair{45, 38}}) Add(x, y, x + 10, y);
     const std::vector<TPointPair> Before = Pairs();
     TLinearBitmap Active = Numbered(50, 40, 1), Other = Numbered(50, 40, 2);
     const TAutoWarpOptions Options{false, false, Crop};
@@ -171,7 +158,7 @@ TEST_F(AccommodateTest, RotationAndScaleOfAPhotoAreRecoveredWithinAPixel) {
   TransformBitmap(Active, &Other, M, true, 0, Shift);
   for (auto [x, y] : {std::pair{30, 25}, std::pair{90, 20}, std::pair{40, 70}, std::pair{85, 65}, std::pair{60, 45}}) {
     const TFloatPoint q = TransformPoint(M, x, y);
-    AddPair(x, y, int32_t(std::lround(q.X - Shift.X)), int32_t(std::lround(q.Y - Shift.Y)));
+    Add(x, y, int32_t(std::lround(q.X - Shift.X)), int32_t(std::lround(q.Y - Shift.Y)));
   }
   const TAutoWarpOptions Options{true, true, true};
   const TAutoWarpFit Fit = FitAutoWarp(Anim, Options);
@@ -200,7 +187,7 @@ TEST_F(AccommodateTest, ImagesThatCannotOverlapAreRefusedAndLeftAsTheyWere) {
   Active.Palette()[3] = 200;  // not grey: would be converted to 24 bits
   Active.Fill(5);
   // Markers far outside the other image: the fitted shift puts the images apart.
-  for (auto [x, y] : {std::pair{1, 1}, std::pair{30, 1}, std::pair{1, 25}, std::pair{30, 25}}) AddPair(x, y, x + 500, y);
+  for (auto [x, y] : {std::pair{1, 1}, std::pair{30, 1}, std::pair{1, 25}, std::pair{30, 25}}) Add(x, y, x + 500, y);
   const std::vector<TPointPair> Before = Pairs();
   const TAutoWarpOptions Options{false, false, true};
   const TAutoWarpFit Fit = FitAutoWarp(Anim, Options);
@@ -218,8 +205,8 @@ TEST_F(AccommodateTest, ImagesThatCannotOverlapAreRefusedAndLeftAsTheyWere) {
 }
 
 TEST_F(AccommodateTest, MovedMarkersRoundHalvesToEven) {
-  AddPair(10, 0, 10, 0);
-  AddPair(11, 0, 11, 0);
+  Add(10, 0, 10, 0);
+  Add(11, 0, 11, 0);
   TLinearBitmap Active = Numbered(20, 10, 1), Other = Numbered(20, 10, 2);
   ApplyAutoWarp({0.5, 0, 1, 0}, {false, false, false}, Anim, Active, Other);
   EXPECT_EQ(Pairs()[0].X1, 10);  // 10.5
@@ -227,8 +214,8 @@ TEST_F(AccommodateTest, MovedMarkersRoundHalvesToEven) {
 }
 
 TEST_F(AccommodateTest, CostIsInfiniteWhenItCannotBeComputed) {
-  AddPair(0, 0, 1, 1);
-  AddPair(2000000000, 0, 0, 0);
+  Add(0, 0, 1, 1);
+  Add(2000000000, 0, 0, 0);
   const double Finite[] = {0, 0, 1};
   EXPECT_DOUBLE_EQ(double(AutoWarpCost(Anim, {true, false, true}, Finite)), 4e18 + 2);
   const double Huge[] = {0, 0, 1e300};

@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "AnimDef.h"
+#include "AnimationTest.h"
 
 namespace {
 
-class AnimDefTest : public testing::Test {
+class AnimDefTest : public TAnimationTest {
 protected:
-  void SetUp() override { InitAnimation(Anim); }
-  void TearDown() override { FreeAnimation(Anim); }
-
   // Pairs (10k, 10k+1, 10k+2, 10k+3) for k = 1..Count, so each pair is recognisable.
   void AddNumbered(int32_t Count) {
     for (int32_t k = 1; k <= Count; ++k) {
@@ -20,11 +18,6 @@ protected:
       SetPoint(Anim, k, 2, 10 * k + 2, 10 * k + 3);
     }
   }
-  std::vector<TPointPair> Pairs() const {
-    return std::vector<TPointPair>(Anim.Points.get(), Anim.Points.get() + Anim.PointCount);
-  }
-
-  TAnimationDef Anim;
 };
 
 TPointPair Numbered(int32_t k) { return {10 * k, 10 * k + 1, 10 * k + 2, 10 * k + 3}; }

@@ -2,26 +2,18 @@
 
 #include <limits>
 
+#include "AnimationTest.h"
 #include "FrameGeometry.h"
 #include "Rounding.h"
 #include "TestUtil.h"
 
 namespace {
 
-class FrameGeometryTest : public testing::Test {
+class FrameGeometryTest : public TAnimationTest {
 protected:
-  void SetUp() override { InitAnimation(Anim); }
-  void TearDown() override { FreeAnimation(Anim); }
-
-  void Add(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    const int32_t k = AddPoint(Anim, X1, Y1);
-    SetPoint(Anim, k, 2, X2, Y2);
-  }
   TFrameGeometry Run(TImageSize Image1 = {100, 50}, TImageSize Image2 = {100, 50}, bool TestMode = false) {
     return ComputeFrameGeometry(Anim, Image1, Image2, TestMode);
   }
-
-  TAnimationDef Anim;
 };
 
 TEST_F(FrameGeometryTest, MarkersMoveFromImage2AtFrame0ToImage1AtTheLastFrame) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AnimationTest.h"
 #include "FrameRenderer.h"
 #include "LinarBitmap.h"
 #include "RenderOracle.h"
@@ -111,12 +112,8 @@ private:
   TOracleRenderer oracle_;
 };
 
-class FrameRendererTest : public testing::Test {
+class FrameRendererTest : public TAnimationTest {
 protected:
-  void SetUp() override { InitAnimation(Anim); }
-  void TearDown() override { FreeAnimation(Anim); }
-
-  void Add(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) { SetPoint(Anim, AddPoint(Anim, X1, Y1), 2, X2, Y2); }
   // Corner pairs of a W x H frame and a loose cloud of pairs inside, moved a little in
   // image 2, meshed completely.
   void Mesh(int32_t W, int32_t H, uint32_t Seed, int32_t Inner = 14) {
@@ -133,8 +130,6 @@ protected:
     }
     ASSERT_EQ(Triangulate(Anim.Points.get(), Anim.PointCount, Anim.Triangles.get(), Anim.TriangleCount), 0);
   }
-
-  TAnimationDef Anim;
 };
 
 TEST(BlendTable, RoundsTheMixHalfToEven) {
