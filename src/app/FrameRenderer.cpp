@@ -412,8 +412,8 @@ TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIn
   }
   rows_.resize(triangles_.size());
   strips_ = (Geometry.FrameHeight + StripFrameRows() - 1) / StripFrameRows();
-  stripSources_.resize(size_t(2) * strips_);
   workers_ = std::clamp(Threads, 1, std::max(1, strips_));
+  if (workers_ == 1) stripInfo_.resize(size_t(strips_));
   if (workers_ > 1) bands_ = std::make_unique<TBands>(workers_, [this](int32_t) { DrawStrips(); });
 }
 
@@ -431,27 +431,12 @@ bool TFrameRenderer::Update(int32_t Frame) {
     blend_->Build(Frame, g.LastFrame);
     frameIndex_ = Frame;
     const TFrameMarker* markers = g.Markers(Frame);
-    std::fill(stripSources_.begin(), stripSources_.end(), TRows{INT32_MAX, -1});
-    const int32_t stripRows = StripFrameRows() * (g.Antialiasing ? 2 : 1);
     for (size_t t = 0; t < triangles_.size(); ++t) {
       const int32_t* k = triangles_[t].Corner;
-      const TFrameMarker &ma = markers[k[0] - 1], &mb = markers[k[1] - 1], &mc = markers[k[2] - 1];
-      rows_[t] = {std::min({ma.Y, mb.Y, mc.Y}), std::max({ma.Y, mb.Y, mc.Y})};
-      // The source rows its pixels sample lie between those of its corners.
-      const TPointPair &pa = g.SourcePairs[ma.Source], &pb = g.SourcePairs[mb.Source], &pc = g.SourcePairs[mc.Source];
-      const TRows source[2] = {
-          {std::clamp(std::min({pa.Y1, pb.Y1, pc.Y1}), 0, image1_.Height - 1),
-           std::clamp(std::max({pa.Y1, pb.Y1, pc.Y1}), 0, image1_.Height - 1)},
-          {std::clamp(std::min({pa.Y2, pb.Y2, pc.Y2}), 0, image2_.Height - 1),
-           std::clamp(std::max({pa.Y2, pb.Y2, pc.Y2}), 0, image2_.Height - 1)}};
-      const int32_t first = std::max(rows_[t].First, 0) / stripRows;
-      const int32_t last = std::min(rows_[t].Last / stripRows, strips_ - 1);
-      for (int32_t strip = first; strip <= last; ++strip)
-        for (int32_t i = 0; i < 2; ++i) {
-          TRows& r = stripSources_[size_t(2) * strip + i];
-          r = {std::min(r.First, source[i].First), std::max(r.Last, source[i].Last)};
-        }
+      const int32_t a = markers[k[0] - 1].Y, b = markers[k[1] - 1].Y, c = markers[k[2] - 1].Y;
+      rows_[t] = {std::min({a, b, c}), std::max({a, b, c})};
     }
+    if (workers_ == 1) GatherStrips(markers);
     nextStrip_.store(0, std::memory_order_relaxed);
     if (bands_) {
       bands_->Run();  // the lock that starts the workers publishes the frame's state
@@ -460,6 +445,31 @@ bool TFrameRenderer::Update(int32_t Frame) {
     }
   }
   return true;
+}
+
+void TFrameRenderer::GatherStrips(const TFrameMarker* Markers) {
+  const TFrameGeometry& g = geometry_;
+  std::fill(stripInfo_.begin(), stripInfo_.end(), TStrip{{{INT32_MAX, -1}, {INT32_MAX, -1}}, 0});
+  const int32_t stripRows = StripFrameRows() * (g.Antialiasing ? 2 : 1);
+  for (size_t t = 0; t < triangles_.size(); ++t) {
+    // The source rows its pixels sample lie between those of its corners.
+    const int32_t* k = triangles_[t].Corner;
+    const TPointPair &pa = g.SourcePairs[Markers[k[0] - 1].Source], &pb = g.SourcePairs[Markers[k[1] - 1].Source],
+                     &pc = g.SourcePairs[Markers[k[2] - 1].Source];
+    const TRows source[2] = {
+        {std::clamp(std::min({pa.Y1, pb.Y1, pc.Y1}), 0, image1_.Height - 1),
+         std::clamp(std::max({pa.Y1, pb.Y1, pc.Y1}), 0, image1_.Height - 1)},
+        {std::clamp(std::min({pa.Y2, pb.Y2, pc.Y2}), 0, image2_.Height - 1),
+         std::clamp(std::max({pa.Y2, pb.Y2, pc.Y2}), 0, image2_.Height - 1)}};
+    const int32_t first = std::max(rows_[t].First, 0) / stripRows;
+    const int32_t last = std::min(rows_[t].Last / stripRows, strips_ - 1);
+    for (int32_t strip = first; strip <= last; ++strip) {
+      TStrip& s = stripInfo_[size_t(strip)];
+      ++s.Triangles;
+      for (int32_t i = 0; i < 2; ++i)
+        s.Source[i] = {std::min(s.Source[i].First, source[i].First), std::max(s.Source[i].Last, source[i].Last)};
+    }
+  }
 }
 
 void TFrameRenderer::DrawStrips() {
@@ -520,19 +530,18 @@ void TFrameRenderer::DrawStrip(int32_t Strip, int32_t Next) {
   c.RowBegin = strip * scale;
   c.RowEnd = stripEnd * scale;
   if (!g.SameSize) Fill(render_, c.RowBegin, c.RowEnd, background_);
-  auto inStrip = [&](const TRows& R) { return R.Last >= c.RowBegin && R.First < c.RowEnd; };
   // The next strip's source rows, spread over this strip's triangles.
   TRowPrefetch ahead[2];
   int32_t perTriangle = 0;
   if (Next >= 0) {
-    const TRows* r = &stripSources_[size_t(2) * Next];
-    ahead[0] = TRowPrefetch(image1_, r[0].First, r[0].Last);
-    ahead[1] = TRowPrefetch(image2_, r[1].First, r[1].Last);
-    const int64_t count = std::count_if(rows_.begin(), rows_.end(), inStrip);
-    perTriangle = int32_t(std::min<int64_t>(4096, (ahead[0].Lines() + ahead[1].Lines()) / std::max<int64_t>(count, 1) + 1));
+    const TStrip& next = stripInfo_[size_t(Next)];
+    ahead[0] = TRowPrefetch(image1_, next.Source[0].First, next.Source[0].Last);
+    ahead[1] = TRowPrefetch(image2_, next.Source[1].First, next.Source[1].Last);
+    const int64_t lines = ahead[0].Lines() + ahead[1].Lines();
+    perTriangle = int32_t(std::min<int64_t>(4096, lines / std::max(stripInfo_[size_t(Strip)].Triangles, 1) + 1));
   }
   for (size_t t = 0; t < triangles_.size(); ++t) {
-    if (!inStrip(rows_[t])) continue;
+    if (rows_[t].Last < c.RowBegin || rows_[t].First >= c.RowEnd) continue;
     const TTriangleIndices& tri = triangles_[t];
     Triangle(c, markers[tri.Corner[0] - 1], markers[tri.Corner[1] - 1], markers[tri.Corner[2] - 1], pixelSize);
     if (perTriangle > 0 && !ahead[0].Fetch(perTriangle)) ahead[1].Fetch(perTriangle);

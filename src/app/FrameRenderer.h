@@ -112,6 +112,8 @@ private:
   // Frame rows per strip. Each strip steps the edges of its triangles from their top rows:
   // longer strips step less, shorter ones share the work out more evenly.
   int32_t StripFrameRows() const { return 32; }
+  // What one thread needs to fetch each next strip early, from the frame's triangles.
+  void GatherStrips(const TFrameMarker* Markers);
   // Draws strips, taking the next one until none is left.
   void DrawStrips();
   // Strip Next (or -1) is the one this thread draws after it: its source rows are asked
@@ -124,7 +126,13 @@ private:
     int32_t First, Last;
   };
   std::vector<TRows> rows_;  // render rows of each triangle in the current frame
-  std::vector<TRows> stripSources_;  // per strip: the rows of image 1, then image 2, it samples
+  // One thread: per strip, the rows of image 1 and image 2 it samples and how many
+  // triangles reach it (see GatherStrips).
+  struct TStrip {
+    TRows Source[2];
+    int32_t Triangles;
+  };
+  std::vector<TStrip> stripInfo_;
   int32_t workers_ = 1;
   TSourceImage image1_, image2_;
   TPixelView render_, frame_;

@@ -82,8 +82,11 @@ struct TKernel {
 // A run in registers: the sampling coordinates of its next pixel and their steps.
 struct TRunState {
   explicit TRunState(const TSpanRun& R)
-      : Out(R.Out), Left(R.Count), Uv1(_mm_set_pd(R.S.Y1, R.S.X1)), Uv2(_mm_set_pd(R.S.Y2, R.S.X2)),
-        D1(_mm_set_pd(R.D.Y1, R.D.X1)), D2(_mm_set_pd(R.D.Y2, R.D.X2)) {}
+      : TRunState(R.Out, R.Count, _mm_set_pd(R.S.Y1, R.S.X1), _mm_set_pd(R.S.Y2, R.S.X2), _mm_set_pd(R.D.Y1, R.D.X1),
+                  _mm_set_pd(R.D.Y2, R.D.X2)) {}
+  // Uv1: x1, y1 in the low and high lane; Uv2: x2, y2.
+  TRunState(uint8_t* Out, int32_t Left, __m128d Uv1, __m128d Uv2, __m128d D1, __m128d D2)
+      : Out(Out), Left(Left), Uv1(Uv1), Uv2(Uv2), D1(D1), D2(D2) {}
   void Step() {
     Out += 3;
     --Left;
@@ -123,10 +126,11 @@ void DrawRuns(const TRenderContext& C, const TSpanRun* Runs, int32_t Count) {
   }
 }
 
-// The loops for every kind of triangle, by index Clamp * 4 + (PixelSize == 3) * 2 + FloatBlend.
+// The loops for every kind of triangle, by index Clamp * 4 + (PixelSize == 3) * 2 + FloatBlend
+// (8-bit pixels always blend through the table).
 inline const TDrawRuns RunDrawers[8] = {
-    DrawRuns<false, 1, false>, DrawRuns<false, 1, true>, DrawRuns<false, 3, false>, DrawRuns<false, 3, true>,
-    DrawRuns<true, 1, false>,  DrawRuns<true, 1, true>,  DrawRuns<true, 3, false>,  DrawRuns<true, 3, true>,
+    DrawRuns<false, 1, false>, DrawRuns<false, 1, false>, DrawRuns<false, 3, false>, DrawRuns<false, 3, true>,
+    DrawRuns<true, 1, false>,  DrawRuns<true, 1, false>,  DrawRuns<true, 3, false>,  DrawRuns<true, 3, true>,
 };
 
 }  // namespace GLIM_SPAN_NAMESPACE

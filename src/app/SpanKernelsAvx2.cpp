@@ -160,11 +160,8 @@ void DrawRun(const K& Kernel, TWideRun& R) {
     R.Out += 12;
   }
   if (R.Left == 0) return;
-  alignas(32) double s[4];
-  double d[4];
-  _mm256_store_pd(s, R.S);
-  _mm256_storeu_pd(d, R.D);
-  TRunState rest(TSpanRun{R.Out, R.Left, {s[0], s[1], s[2], s[3]}, {d[0], d[1], d[2], d[3]}});
+  TRunState rest(R.Out, R.Left, _mm256_castpd256_pd128(R.S), _mm256_extractf128_pd(R.S, 1), _mm256_castpd256_pd128(R.D),
+                 _mm256_extractf128_pd(R.D, 1));
   Finish(Kernel.single, rest);
 }
 
