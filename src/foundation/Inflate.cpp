@@ -190,7 +190,7 @@ void TInflater::EndBlock() {
   }
 }
 
-// Stored bytes go straight to the caller; the window keeps the last 32 KB of them.
+// Stored bytes go straight to the caller; Decode hands the last 32 KB of them to KeepHistory.
 int32_t TInflater::CopyStored(uint8_t* Buffer, int32_t Count) {
   const int32_t n = std::min(StoredLeft, Count);
   if (In.ReadBytes(Buffer, n) != n) RaiseCompressedDataError();
