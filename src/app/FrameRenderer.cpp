@@ -1,6 +1,7 @@
 #include "FrameRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -447,27 +448,46 @@ bool TFrameRenderer::Update(int32_t Frame) {
   return true;
 }
 
+// A sampling coordinate is affine over the triangle, so over the part between the rows it
+// keeps between its values at that part's corners: the triangle's corners in the rows and
+// the points where the rows' ends cut its edges. Y: the corners' render rows; V: their rows
+// in the image, of which Last is the last.
+TFrameRenderer::TRows TFrameRenderer::SlabRows(const int32_t (&Y)[3], const int32_t (&V)[3], int32_t R0, int32_t R1,
+                                               int32_t Last) {
+  double low = INFINITY, high = -INFINITY;
+  auto take = [&](double Value) { low = std::min(low, Value), high = std::max(high, Value); };
+  for (int32_t i = 0; i < 3; ++i) {
+    if (Y[i] >= R0 && Y[i] <= R1) take(V[i]);
+    const int32_t j = (i + 1) % 3;
+    for (int32_t r : {R0, R1})
+      if ((Y[i] < r && r < Y[j]) || (Y[j] < r && r < Y[i]))
+        take(V[i] + double(r - Y[i]) * (V[j] - V[i]) / (Y[j] - Y[i]));
+  }
+  if (low > high) return {0, -1};
+  return {std::clamp(int32_t(std::floor(low)), 0, Last), std::clamp(int32_t(std::ceil(high)), 0, Last)};
+}
+
 void TFrameRenderer::GatherStrips(const TFrameMarker* Markers) {
   const TFrameGeometry& g = geometry_;
   std::fill(stripInfo_.begin(), stripInfo_.end(), TStrip{{{INT32_MAX, -1}, {INT32_MAX, -1}}, 0});
   const int32_t stripRows = StripFrameRows() * (g.Antialiasing ? 2 : 1);
   for (size_t t = 0; t < triangles_.size(); ++t) {
-    // The source rows its pixels sample lie between those of its corners.
     const int32_t* k = triangles_[t].Corner;
-    const TPointPair &pa = g.SourcePairs[Markers[k[0] - 1].Source], &pb = g.SourcePairs[Markers[k[1] - 1].Source],
-                     &pc = g.SourcePairs[Markers[k[2] - 1].Source];
-    const TRows source[2] = {
-        {std::clamp(std::min({pa.Y1, pb.Y1, pc.Y1}), 0, image1_.Height - 1),
-         std::clamp(std::max({pa.Y1, pb.Y1, pc.Y1}), 0, image1_.Height - 1)},
-        {std::clamp(std::min({pa.Y2, pb.Y2, pc.Y2}), 0, image2_.Height - 1),
-         std::clamp(std::max({pa.Y2, pb.Y2, pc.Y2}), 0, image2_.Height - 1)}};
+    const TFrameMarker* m[3] = {&Markers[k[0] - 1], &Markers[k[1] - 1], &Markers[k[2] - 1]};
+    const int32_t y[3] = {m[0]->Y, m[1]->Y, m[2]->Y};
+    const TPointPair* p[3] = {&g.SourcePairs[m[0]->Source], &g.SourcePairs[m[1]->Source], &g.SourcePairs[m[2]->Source]};
+    const int32_t v1[3] = {p[0]->Y1, p[1]->Y1, p[2]->Y1}, v2[3] = {p[0]->Y2, p[1]->Y2, p[2]->Y2};
     const int32_t first = std::max(rows_[t].First, 0) / stripRows;
     const int32_t last = std::min(rows_[t].Last / stripRows, strips_ - 1);
     for (int32_t strip = first; strip <= last; ++strip) {
+      const int32_t r0 = std::max(rows_[t].First, strip * stripRows);
+      const int32_t r1 = std::min(rows_[t].Last, (strip + 1) * stripRows - 1);
+      const TRows source[2] = {SlabRows(y, v1, r0, r1, image1_.Height - 1), SlabRows(y, v2, r0, r1, image2_.Height - 1)};
       TStrip& s = stripInfo_[size_t(strip)];
       ++s.Triangles;
       for (int32_t i = 0; i < 2; ++i)
-        s.Source[i] = {std::min(s.Source[i].First, source[i].First), std::max(s.Source[i].Last, source[i].Last)};
+        if (source[i].First <= source[i].Last)
+          s.Source[i] = {std::min(s.Source[i].First, source[i].First), std::max(s.Source[i].Last, source[i].Last)};
     }
   }
 }

@@ -125,6 +125,8 @@ private:
   struct TRows {
     int32_t First, Last;
   };
+  // The rows of an image that a triangle's part between render rows R0 and R1 samples.
+  static TRows SlabRows(const int32_t (&Y)[3], const int32_t (&V)[3], int32_t R0, int32_t R1, int32_t Last);
   std::vector<TRows> rows_;  // render rows of each triangle in the current frame
   // One thread: per strip, the rows of image 1 and image 2 it samples and how many
   // triangles reach it (see GatherStrips).
