@@ -414,7 +414,11 @@ TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIn
   rows_.resize(triangles_.size());
   strips_ = (Geometry.FrameHeight + StripFrameRows() - 1) / StripFrameRows();
   workers_ = std::clamp(Threads, 1, std::max(1, strips_));
-  if (workers_ == 1) stripInfo_.resize(size_t(strips_));
+  // Fetching a strip's rows early pays while the threads leave memory bandwidth spare;
+  // with more than half the processors drawing it measured slower.
+  const int32_t processors = int32_t(std::thread::hardware_concurrency());
+  earlyFetch_ = workers_ == 1 || workers_ * 2 <= processors;
+  if (earlyFetch_) stripInfo_.resize(size_t(strips_));
   if (workers_ > 1) bands_ = std::make_unique<TBands>(workers_, [this](int32_t) { DrawStrips(); });
 }
 
@@ -437,7 +441,7 @@ bool TFrameRenderer::Update(int32_t Frame) {
       const int32_t a = markers[k[0] - 1].Y, b = markers[k[1] - 1].Y, c = markers[k[2] - 1].Y;
       rows_[t] = {std::min({a, b, c}), std::max({a, b, c})};
     }
-    if (workers_ == 1) GatherStrips(markers);
+    if (earlyFetch_) GatherStrips(markers);
     nextStrip_.store(0, std::memory_order_relaxed);
     if (bands_) {
       bands_->Run();  // the lock that starts the workers publishes the frame's state
@@ -493,14 +497,16 @@ void TFrameRenderer::GatherStrips(const TFrameMarker* Markers) {
 }
 
 void TFrameRenderer::DrawStrips() {
-  // One thread draws the strips in order and fetches each next one's rows early. Several
-  // take strips as they come free: the strip a thread draws next is not known, and taking
-  // it ahead measured no faster.
-  if (workers_ == 1) {
-    for (int32_t strip = 0; strip < strips_; ++strip) DrawStrip(strip, strip + 1 < strips_ ? strip + 1 : -1);
-    return;
+  // Threads take strips as they come free. With early fetching each takes its next strip
+  // when it starts one, so that it can ask for that strip's rows while drawing, except near
+  // the end, where a strip should go to whichever thread comes free first.
+  int32_t strip = nextStrip_.fetch_add(1, std::memory_order_relaxed);
+  while (strip < strips_) {
+    int32_t next = -1;
+    if (earlyFetch_ && strip + workers_ < strips_) next = nextStrip_.fetch_add(1, std::memory_order_relaxed);
+    DrawStrip(strip, next < strips_ ? next : -1);
+    strip = next >= 0 ? next : nextStrip_.fetch_add(1, std::memory_order_relaxed);
   }
-  for (int32_t strip; (strip = nextStrip_.fetch_add(1, std::memory_order_relaxed)) < strips_;) DrawStrip(strip, -1);
 }
 
 namespace {

@@ -112,7 +112,7 @@ private:
   // Frame rows per strip. Each strip steps the edges of its triangles from their top rows:
   // longer strips step less, shorter ones share the work out more evenly.
   int32_t StripFrameRows() const { return 32; }
-  // What one thread needs to fetch each next strip early, from the frame's triangles.
+  // What the threads need to fetch each next strip early, from the frame's triangles.
   void GatherStrips(const TFrameMarker* Markers);
   // Draws strips, taking the next one until none is left.
   void DrawStrips();
@@ -128,14 +128,15 @@ private:
   // The rows of an image that a triangle's part between render rows R0 and R1 samples.
   static TRows SlabRows(const int32_t (&Y)[3], const int32_t (&V)[3], int32_t R0, int32_t R1, int32_t Last);
   std::vector<TRows> rows_;  // render rows of each triangle in the current frame
-  // One thread: per strip, the rows of image 1 and image 2 it samples and how many
-  // triangles reach it (see GatherStrips).
+  // With early fetching: per strip, the rows of image 1 and image 2 it samples and how
+  // many triangles reach it (see GatherStrips).
   struct TStrip {
     TRows Source[2];
     int32_t Triangles;
   };
   std::vector<TStrip> stripInfo_;
   int32_t workers_ = 1;
+  bool earlyFetch_ = false;  // each thread asks for its next strip's rows while drawing one
   TSourceImage image1_, image2_;
   TPixelView render_, frame_;
   uint32_t background_;
