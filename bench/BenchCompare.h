@@ -48,6 +48,30 @@ inline TCompareTimes Compare(benchmark::State& State, size_t Bytes, const std::f
   return {ours / double(runs), ref / double(runs)};
 }
 
+// As Compare, with a second reference run in turn with the other two: its rate as
+// <OtherName>_MB/s and its ratio to ours as <OtherName>_ratio.
+inline void Compare(benchmark::State& State, size_t Bytes, const std::function<void()>& Ours,
+                    const std::function<void()>& Reference, const char* ReferenceName,
+                    const std::function<void()>& Other, const char* OtherName) {
+  double other = 0;
+  const TCompareTimes t = Compare(
+      State, Bytes, Ours,
+      [&] {
+        Reference();
+        const auto t0 = std::chrono::steady_clock::now();
+        Other();
+        other += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      },
+      ReferenceName);
+  const double runs = double(State.iterations());
+  // The reference's time above included the other's.
+  const double reference = t.Reference - other / runs;
+  State.counters[std::string(ReferenceName) + "_MB/s"] = double(Bytes) / 1e6 / reference;
+  State.counters["speed_ratio"] = reference / t.Ours;
+  State.counters[std::string(OtherName) + "_MB/s"] = double(Bytes) / 1e6 / (other / runs);
+  State.counters[std::string(OtherName) + "_ratio"] = other / runs / t.Ours;
+}
+
 // As Compare, for image routines: ours and the reference in turn every iteration, and the
 // medians of their times as nanoseconds per output pixel (ours_ns_per_px and
 // <ReferenceName>_ns_per_px) with speed_ratio = reference / ours.

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -43,26 +44,47 @@ TBytes OurDeflate(const TBytes& In) {
   return std::move(sink.Data);
 }
 
+// Piece: 0 for one call that inflates everything (zlib then keeps no window), else the
+// output asked per call, as a stream reader asks (zlib keeps its window after each).
+// Staged: the input arrives in pieces of 64 KB copied into an input buffer, as it must
+// from a source that cannot be read in place, each piece checksummed when Crc is given.
+size_t ZlibInflate(const TBytes& Packed, TBytes& Out, size_t Piece = 0, bool Staged = false, uLong* Crc = nullptr) {
+  constexpr size_t StagePiece = 65536;
+  static TBytes stage(StagePiece);
+  z_stream z{};
+  inflateInit2(&z, -15);
+  size_t taken = Staged ? 0 : Packed.size();
+  z.next_in = const_cast<Bytef*>(Packed.data());
+  z.avail_in = uInt(taken);
+  int status = Z_OK;
+  for (size_t n = 0; status == Z_OK; n = z.total_out) {
+    if (z.avail_in == 0 && taken < Packed.size()) {
+      const size_t k = std::min(StagePiece, Packed.size() - taken);
+      std::memcpy(stage.data(), Packed.data() + taken, k);
+      if (Crc) *Crc = crc32(*Crc, stage.data(), uInt(k));
+      taken += k;
+      z.next_in = stage.data();
+      z.avail_in = uInt(k);
+    }
+    z.next_out = Out.data() + n;
+    z.avail_out = uInt(Piece ? std::min(Piece, Out.size() - n) : Out.size() - n);
+    status = inflate(&z, Piece ? Z_NO_FLUSH : Z_FINISH);
+  }
+  if (status != Z_STREAM_END) throw std::runtime_error("zlib inflate");
+  const size_t n = z.total_out;
+  inflateEnd(&z);
+  return n;
+}
+
+constexpr size_t ReadPiece = 65536;  // what the inflate benchmarks read per call
+
 // Inflates through the stream in reads of 64 KB, from a seekable source or from a buffered
 // stream over one that cannot seek (the inflater then reads in the buffer's look-ahead).
 size_t OurInflate(TBaseStream& Source, TBytes& Out) {
   TDeflateStream d(&Source);
   d.SetStrictIO(false);
   size_t n = 0;
-  for (int32_t got; (got = d.Read(Out.data() + n, int32_t(std::min<size_t>(65536, Out.size() - n)))) > 0;) n += size_t(got);
-  return n;
-}
-
-size_t ZlibInflate(const TBytes& Packed, TBytes& Out) {
-  z_stream z{};
-  inflateInit2(&z, -15);
-  z.next_in = const_cast<Bytef*>(Packed.data());
-  z.avail_in = uInt(Packed.size());
-  z.next_out = Out.data();
-  z.avail_out = uInt(Out.size());
-  if (inflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib inflate");
-  const size_t n = z.total_out;
-  inflateEnd(&z);
+  for (int32_t got; (got = d.Read(Out.data() + n, int32_t(std::min(ReadPiece, Out.size() - n)))) > 0;) n += size_t(got);
   return n;
 }
 
@@ -78,7 +100,9 @@ void BM_Deflate(benchmark::State& State) {
   State.counters["ours_%"] = 100.0 * double(ours) / double(in.size());
 }
 
-// Both decode zlib level 6's stream of the input, and our own.
+// Both decode zlib level 6's stream of the input, and our own. The reference is zlib asked
+// for 64 KB a call, as ours is, its input copied in 64 KB at a time where ours comes from
+// a source that cannot seek; zlib_one_call is zlib inflating all in one call, in place.
 void BM_Inflate(benchmark::State& State) {
   const TBytes& in = Input(int(State.range(0)));
   const bool ownStream = State.range(1) != 0, seekable = State.range(2) != 0;
@@ -101,12 +125,15 @@ void BM_Inflate(benchmark::State& State) {
           benchmark::DoNotOptimize(OurInflate(buffer, out));
         }
       },
-      [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out)); }, "zlib");
+      [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out, ReadPiece, !seekable)); }, "zlib",
+      [&] { benchmark::DoNotOptimize(ZlibInflate(packed, out)); }, "zlib_one_call");
 }
 
 // A chunk reader's chain: a buffered file (here in memory), a CRC stream over it, the
 // inflater on top. The CRC stream cannot seek; it passes the buffer's look-ahead on. The
-// reference does the same work: zlib's inflate and zlib's CRC of the compressed bytes.
+// reference does the same work: zlib's inflate, 64 KB a call from input copied in 64 KB at a
+// time and checksummed (as the buffered file copies it), and all in one call, in place,
+// with one CRC of the compressed bytes.
 void BM_InflateChain(benchmark::State& State) {
   const TBytes& in = Input(int(State.range(0)));
   State.SetLabel(std::string(KindNames[State.range(0)]) + ", zlib's stream through buffered and CRC streams");
@@ -125,10 +152,16 @@ void BM_InflateChain(benchmark::State& State) {
         benchmark::DoNotOptimize(crc.CRC());
       },
       [&] {
+        uLong crc = crc32(0, nullptr, 0);
+        benchmark::DoNotOptimize(ZlibInflate(packed, out, ReadPiece, true, &crc));
+        benchmark::DoNotOptimize(crc);
+      },
+      "zlib",
+      [&] {
         benchmark::DoNotOptimize(ZlibInflate(packed, out));
         benchmark::DoNotOptimize(crc32(0, packed.data(), uInt(packed.size())));
       },
-      "zlib");
+      "zlib_one_call");
 }
 
 void BM_LZ77(benchmark::State& State) {

@@ -59,7 +59,7 @@ int32_t TInflater::Read(uint8_t* Buffer, int32_t Count) {
 int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
   int32_t got = 0;
   // Stored bytes go straight to the caller; the window takes the last of them once, when
-  // the call ends or a coded block needs its history, rather than after every block.
+  // the call ends or a coded block needs its history, rather than after every stored block.
   int32_t direct = 0;
   while (got < Count) {
     if (Delivered < Pos) {
@@ -76,6 +76,10 @@ int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
       direct += n;
       continue;
     }
+    if (State == TState::Header) {
+      ReadHeader();
+      continue;
+    }
     if (direct > 0) {
       KeepHistory(Buffer + got - direct, direct);
       direct = 0;
@@ -84,14 +88,9 @@ int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
       std::memmove(Window.get(), Window.get() + Pos - History, History);
       Pos = Delivered = History;
     }
-    const int32_t limit = int32_t(std::min<int64_t>(DecodeEnd, int64_t(Pos) + (Count - got)));
-    switch (State) {
-      case TState::Header: ReadHeader(); break;
-      case TState::Huffman: DecodeHuffman(limit); break;
-      default: break;
-    }
+    DecodeHuffman(int32_t(std::min<int64_t>(DecodeEnd, int64_t(Pos) + (Count - got))));
   }
-  if (direct > 0) KeepHistory(Buffer + got - direct, direct);
+  if (direct > 0 && State != TState::Ended) KeepHistory(Buffer + got - direct, direct);  // no match follows the end
   return got;
 }
 
@@ -199,9 +198,10 @@ int32_t TInflater::CopyStored(uint8_t* Buffer, int32_t Count) {
   return n;
 }
 
+// A full window's worth starts the window again, which then stays in the same cache lines.
 void TInflater::KeepHistory(const uint8_t* Bytes, int32_t Count) {
   const int32_t k = std::min(Count, History);
-  if (Pos + k > DecodeEnd) {
+  if (k == History || Pos + k > DecodeEnd) {
     const int32_t keep = History - k;
     std::memmove(Window.get(), Window.get() + Pos - keep, size_t(keep));
     Pos = keep;

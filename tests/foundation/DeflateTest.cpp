@@ -351,24 +351,34 @@ TEST(DeflateReader, ReadsZlibStreams) {
 
 TEST(DeflateReader, StoredAndFixedBlocks) {
   // An empty stored block, stored blocks that pass the 64 KB mark, and a fixed-code block
-  // whose match reaches back into them.
+  // that starts with a match reaching back into them: 30000 bytes, or the farthest a match
+  // can, 32 KB, from the end of one long stored block.
   const std::vector<uint8_t> a = RandomBytes(65535, 20), b = RandomBytes(10000, 21);
-  TStreamBuilder s;
-  s.Stored({}, false).Stored(a, false).Stored(b, false).FixedHeader(true);
-  s.Symbol('!').Symbol(284).Put(31, 5);                // length 227 + 31 = 258
-  s.DistSymbol(29).Put(30000 - 24577, 13);             // distance 30000
-  s.Symbol(256);
-  const std::vector<uint8_t> packed = s.Done();
-  std::vector<uint8_t> expected = a;
-  expected.insert(expected.end(), b.begin(), b.end());
-  expected.push_back('!');
-  for (int i = 0; i < 258; ++i) expected.push_back(expected[expected.size() - 30000]);
-  // Reads of one byte, of 1000, and one read of all: the window takes the stored bytes at
-  // the end of a read or before the coded block within it.
-  for (bool seekable : {true, false})
-    for (int32_t chunk : {1, 1000, 1 << 20}) EXPECT_EQ(Inflate(packed, seekable, chunk), expected) << chunk;
-  // A pipe that hands out a few bytes at a time ends no stored block early.
-  EXPECT_EQ(Inflate(packed, false, 1000, 3), expected);
+  struct TCase {
+    std::vector<std::vector<uint8_t>> Stored;
+    int32_t Distance;
+  };
+  for (const TCase& c : {TCase{{{}, a, b}, 30000}, TCase{{a}, 32768}}) {
+    TStreamBuilder s;
+    std::vector<uint8_t> expected;
+    for (const std::vector<uint8_t>& block : c.Stored) {
+      s.Stored(block, false);
+      expected.insert(expected.end(), block.begin(), block.end());
+    }
+    s.FixedHeader(true);
+    s.Symbol(284).Put(31, 5);                      // length 227 + 31 = 258
+    s.DistSymbol(29).Put(c.Distance - 24577, 13);  // distances 24577 and up
+    s.Symbol(256);
+    const std::vector<uint8_t> packed = s.Done();
+    for (int i = 0; i < 258; ++i) expected.push_back(expected[expected.size() - size_t(c.Distance)]);
+    // Reads of one byte, of 1000, of 40000 and one read of all: the window takes the stored
+    // bytes a match may reach at the end of a read or before the coded block within it.
+    for (bool seekable : {true, false})
+      for (int32_t chunk : {1, 1000, 40000, 1 << 20})
+        EXPECT_EQ(Inflate(packed, seekable, chunk), expected) << chunk << " " << c.Distance;
+    // A pipe that hands out a few bytes at a time ends no stored block early.
+    EXPECT_EQ(Inflate(packed, false, 1000, 3), expected);
+  }
 }
 
 TEST(DeflateReader, LeavesTheSourceJustAfterTheCompressedData) {
