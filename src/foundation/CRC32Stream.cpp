@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Sixteen tables let the loop fold sixteen bytes per step; Table[0] is the usual bytewise one.
@@ -30,10 +34,7 @@ uint32_t Load32LE(const uint8_t* p) {
   return v;
 }
 
-}  // namespace
-
-uint32_t UpdateCRC32(uint32_t c, const void* Buffer, size_t Count) {
-  const uint8_t* p = static_cast<const uint8_t*>(Buffer);
+uint32_t UpdateCRC32Tables(uint32_t c, const uint8_t* p, size_t Count) {
   const auto& t = Tables;
   for (; Count >= 16; Count -= 16, p += 16) {
     const uint32_t a = Load32LE(p) ^ c, b = Load32LE(p + 4), d = Load32LE(p + 8), e = Load32LE(p + 12);
@@ -44,6 +45,69 @@ uint32_t UpdateCRC32(uint32_t c, const void* Buffer, size_t Count) {
   }
   for (; Count > 0; --Count) c = Tables[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
   return c;
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+// Carry-less multiplication folds 64 bytes a step: each 128-bit lane of the running
+// remainder is multiplied by x^(512 + 32) and x^(512 - 32) mod P (bit-reflected) and added
+// to the data 64 bytes on; four lanes fold into one, the last 128 bits reduce to 64 and 32,
+// and a Barrett reduction gives the register. Count: a multiple of 16, at least 64.
+#define GLIM_CLMUL [[gnu::target("pclmul,sse4.1")]]
+GLIM_CLMUL inline __m128i Load128(const uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
+// A.low * K.low ^ A.high * K.high: a lane moved on by the distance the constants stand for.
+GLIM_CLMUL inline __m128i Fold(__m128i A, __m128i K) {
+  return _mm_xor_si128(_mm_clmulepi64_si128(A, K, 0x00), _mm_clmulepi64_si128(A, K, 0x11));
+}
+
+GLIM_CLMUL uint32_t UpdateCRC32Clmul(uint32_t c, const uint8_t* p, size_t Count) {
+  __m128i x0 = _mm_xor_si128(Load128(p), _mm_cvtsi32_si128(int32_t(c))), x1 = Load128(p + 16), x2 = Load128(p + 32),
+          x3 = Load128(p + 48);
+  p += 64, Count -= 64;
+  const __m128i k512 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+  for (; Count >= 64; p += 64, Count -= 64) {
+    x0 = _mm_xor_si128(Fold(x0, k512), Load128(p));
+    x1 = _mm_xor_si128(Fold(x1, k512), Load128(p + 16));
+    x2 = _mm_xor_si128(Fold(x2, k512), Load128(p + 32));
+    x3 = _mm_xor_si128(Fold(x3, k512), Load128(p + 48));
+  }
+  const __m128i k128 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+  __m128i x = _mm_xor_si128(Fold(x0, k128), x1);
+  x = _mm_xor_si128(Fold(x, k128), x2);
+  x = _mm_xor_si128(Fold(x, k128), x3);
+  for (; Count >= 16; p += 16, Count -= 16) x = _mm_xor_si128(Fold(x, k128), Load128(p));
+  // 128 bits to 64 (with 32 zero bits appended), then to 32 + 64.
+  x = _mm_xor_si128(_mm_clmulepi64_si128(x, k128, 0x10), _mm_srli_si128(x, 8));
+  const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
+  x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), _mm_set_epi64x(0, 0x163cd6124), 0x00),
+                    _mm_srli_si128(x, 4));
+  // Barrett: P' = 0x1db710641, mu = 0x1f7011641.
+  const __m128i poly = _mm_set_epi64x(0x1f7011641, 0x1db710641);
+  __m128i t = _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), poly, 0x10), low32);
+  t = _mm_xor_si128(_mm_clmulepi64_si128(t, poly, 0x00), x);
+  return uint32_t(_mm_extract_epi32(t, 1));
+}
+
+#undef GLIM_CLMUL
+
+bool HasClmul() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+#endif
+
+}  // namespace
+
+uint32_t UpdateCRC32(uint32_t c, const void* Buffer, size_t Count) {
+  const uint8_t* p = static_cast<const uint8_t*>(Buffer);
+#if defined(__i386__) || defined(__x86_64__)
+  static const bool clmul = HasClmul();
+  if (clmul && Count >= 64) {
+    const size_t whole = Count & ~size_t(15);
+    c = UpdateCRC32Clmul(c, p, whole);
+    p += whole, Count -= whole;
+  }
+#endif
+  return UpdateCRC32Tables(c, p, Count);
 }
 
 TCRC32Stream::TCRC32Stream(TBaseStream* Source) : TFilterStream(Source) {

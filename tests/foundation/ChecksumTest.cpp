@@ -42,9 +42,11 @@ TEST(CRC32Stream, CheckValueAndIndependentChunks) {
 }
 
 TEST(CRC32Stream, EveryLengthAndAlignmentMatchesTheBitwiseDefinition) {
-  const std::vector<uint8_t> data = RandomBytes(300, 7);
+  // Lengths around the 16- and 64-byte steps of both ways to fold (tables, and carry-less
+  // multiplication on processors that have it, from 64 bytes on).
+  const std::vector<uint8_t> data = RandomBytes(5000, 7);
   for (size_t start = 0; start < 9; ++start)
-    for (size_t len : {0, 1, 7, 8, 9, 15, 16, 17, 64, 255, 291}) {
+    for (size_t len : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 255, 291, 1000, 4099}) {
       const std::vector<uint8_t> part(data.begin() + start, data.begin() + start + len);
       EXPECT_EQ(~UpdateCRC32(0xFFFFFFFFu, part.data(), part.size()), BitwiseCRC(part)) << start << " " << len;
     }
