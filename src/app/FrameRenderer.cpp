@@ -106,19 +106,40 @@ TDrawRuns RunDrawer(const TRenderContext& C, int32_t PixelSize) {
 #endif
 }
 
-// The span from XA to XB on row Y as a run from left to right; false for a row outside
-// the band.
-[[gnu::always_inline]] inline bool MakeRun(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y,
-                                           const TSampling& A, const TSampling& B, TSpanRun& Run) {
-  if (Y < C.RowBegin || Y >= C.RowEnd) return false;
-  const TSampling* from = &A;
-  const TSampling* to = &B;
-  if (XA > XB) {
-    std::swap(XA, XB);
-    std::swap(from, to);
+// Two sampling coordinates in one vector: x and y of one image. Added lane by lane, they
+// step exactly as two doubles do.
+typedef double TPair __attribute__((vector_size(16)));
+
+// One edge of a triangle stepped row by row: its column and sampling coordinates, kept in
+// vectors so that both edges fit the registers.
+struct TEdgeWalk {
+  double X, DX;
+  TPair S1, S2, D1, D2;  // image 1 (x, y), image 2 (x, y), and their steps
+  TEdgeWalk() = default;
+  TEdgeWalk(double X, const TSampling& S, double DX, const TSampling& DS)
+      : X(X), DX(DX), S1{S.X1, S.Y1}, S2{S.X2, S.Y2}, D1{DS.X1, DS.Y1}, D2{DS.X2, DS.Y2} {}
+  void Step() {
+    X += DX;
+    S1 += D1;
+    S2 += D2;
   }
+};
+
+// The span between two edges from XA to XB on row Y as a run from left to right; false for
+// a row outside the band.
+[[gnu::always_inline]] inline bool MakeRun(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y,
+                                           const TEdgeWalk& A, const TEdgeWalk& B, TSpanRun& Run) {
+  if (Y < C.RowBegin || Y >= C.RowEnd) return false;
+  const bool swap = XA > XB;
+  const TPair from1 = swap ? B.S1 : A.S1, from2 = swap ? B.S2 : A.S2, to1 = swap ? A.S1 : B.S1, to2 = swap ? A.S2 : B.S2;
+  if (swap) std::swap(XA, XB);
   const int32_t n = XB - XA;
-  Run = {C.Render.Row(Y) + intptr_t(XA) * 3, n + 1, *from, n > 0 ? (*to - *from) / n : TSampling{0, 0, 0, 0}};
+  const TPair zero = {0, 0}, steps = {double(n), double(n)};
+  const TPair d1 = n > 0 ? (to1 - from1) / steps : zero, d2 = n > 0 ? (to2 - from2) / steps : zero;
+  Run.Out = C.Render.Row(Y) + intptr_t(XA) * 3;
+  Run.Count = n + 1;
+  Run.S = {from1[0], from1[1], from2[0], from2[1]};
+  Run.D = {d1[0], d1[1], d2[0], d2[1]};
   return true;
 }
 
@@ -157,25 +178,13 @@ private:
 void Span(const TRenderContext& C, int32_t XA, int32_t XB, int32_t Y, const TSampling& A, const TSampling& B,
           int32_t PixelSize) {
   TRunBatch batch(C, PixelSize);
-  if (MakeRun(C, XA, XB, Y, A, B, batch.Next())) batch.Add();
+  if (MakeRun(C, XA, XB, Y, TEdgeWalk(XA, A, 0, {}), TEdgeWalk(XB, B, 0, {}), batch.Next())) batch.Add();
 }
 
 bool Inside(const TPointPair& P, const TSourceImage& I1, const TSourceImage& I2) {
   return P.X1 >= 0 && P.X1 < I1.Width && P.Y1 >= 0 && P.Y1 < I1.Height && P.X2 >= 0 && P.X2 < I2.Width &&
          P.Y2 >= 0 && P.Y2 < I2.Height;
 }
-
-// One edge of a triangle stepped row by row: its column and sampling coordinates.
-struct TEdgeWalk {
-  double X;
-  TSampling S;
-  double DX;
-  TSampling DS;
-  void Step() {
-    X += DX;
-    S = S + DS;
-  }
-};
 
 void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFrameMarker C, int32_t PixelSize) {
   if (B.Y < A.Y) std::swap(A, B);
@@ -215,7 +224,7 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
     for (; y <= Last && y < c.RowBegin; ++y) l.Step(), s.Step();
     for (; y <= Last && y < c.RowEnd; ++y) {
       const int32_t xl = Round(l.X), xr = Round(s.X);
-      if (MakeRun(c, xl, xr, y, l.S, s.S, batch.Next())) batch.Add();
+      if (MakeRun(c, xl, xr, y, l, s, batch.Next())) batch.Add();
       l.Step();
       s.Step();
     }
@@ -226,10 +235,9 @@ void Triangle(const TRenderContext& Context, TFrameMarker A, TFrameMarker B, TFr
   if (C.Y == B.Y || B.Y >= c.RowEnd - 1) return;
   // Row B.Y belongs to the upper half: the lower short edge starts one step below B.
   const double h = C.Y - B.Y;
-  shortEdge.DX = (C.X - B.X) / h;
-  shortEdge.DS = (sc - sb) / h;
-  shortEdge.X = B.X + shortEdge.DX;
-  shortEdge.S = sb + shortEdge.DS;
+  const double dx = (C.X - B.X) / h;
+  const TSampling ds = (sc - sb) / h;
+  shortEdge = {B.X + dx, sb + ds, dx, ds};
   rows(B.Y + 1, C.Y);
 }
 
