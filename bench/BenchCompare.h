@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,38 +15,51 @@ struct TCompareTimes {
   double Ours, Reference;  // mean seconds per run
 };
 
-// Runs Ours and Reference in turn every iteration, recording each one's seconds; the
-// benchmark's own time is ours.
+// Runs each of Runs in turn every iteration, recording each one's seconds in the matching
+// entry of Times; the benchmark's own time is the first one's (ours).
+inline void RunInterleaved(benchmark::State& State, std::initializer_list<const std::function<void()>*> Runs,
+                           std::initializer_list<std::vector<double>*> Times) {
+  using TClock = std::chrono::steady_clock;
+  for (auto _ : State) {
+    auto times = Times.begin();
+    for (const std::function<void()>* run : Runs) {
+      const auto t0 = TClock::now();
+      (*run)();
+      (*times++)->push_back(std::chrono::duration<double>(TClock::now() - t0).count());
+    }
+    State.SetIterationTime((*Times.begin())->back());
+  }
+}
+
 inline void RunInterleaved(benchmark::State& State, const std::function<void()>& Ours,
                            const std::function<void()>& Reference, std::vector<double>& OurTimes,
                            std::vector<double>& ReferenceTimes) {
-  using TClock = std::chrono::steady_clock;
-  for (auto _ : State) {
-    const auto t0 = TClock::now();
-    Ours();
-    const auto t1 = TClock::now();
-    Reference();
-    const auto t2 = TClock::now();
-    OurTimes.push_back(std::chrono::duration<double>(t1 - t0).count());
-    ReferenceTimes.push_back(std::chrono::duration<double>(t2 - t1).count());
-    State.SetIterationTime(OurTimes.back());
-  }
+  RunInterleaved(State, {&Ours, &Reference}, {&OurTimes, &ReferenceTimes});
+}
+
+inline double MeanSeconds(const std::vector<double>& Times) {
+  double sum = 0;
+  for (double t : Times) sum += t;
+  return Times.empty() ? 0 : sum / double(Times.size());
+}
+
+// The counters of ours against a reference from their times: ours_MB/s,
+// <ReferenceName>_MB/s and speed_ratio.
+inline TCompareTimes ReportRates(benchmark::State& State, size_t Bytes, const std::vector<double>& OurTimes,
+                                 const std::vector<double>& ReferenceTimes, const char* ReferenceName) {
+  const double ours = MeanSeconds(OurTimes), ref = MeanSeconds(ReferenceTimes), mb = double(Bytes) / 1e6;
+  State.SetBytesProcessed(int64_t(Bytes) * int64_t(OurTimes.size()));
+  State.counters["ours_MB/s"] = mb / ours;
+  State.counters[std::string(ReferenceName) + "_MB/s"] = mb / ref;
+  State.counters["speed_ratio"] = ref / ours;
+  return {ours, ref};
 }
 
 inline TCompareTimes Compare(benchmark::State& State, size_t Bytes, const std::function<void()>& Ours,
                              const std::function<void()>& Reference, const char* ReferenceName) {
   std::vector<double> o, r;
   RunInterleaved(State, Ours, Reference, o, r);
-  double ours = 0, ref = 0;
-  for (double t : o) ours += t;
-  for (double t : r) ref += t;
-  const int64_t runs = int64_t(o.size());
-  const double mb = double(Bytes) * double(runs) / 1e6;
-  State.SetBytesProcessed(int64_t(Bytes) * runs);
-  State.counters["ours_MB/s"] = mb / ours;
-  State.counters[std::string(ReferenceName) + "_MB/s"] = mb / ref;
-  State.counters["speed_ratio"] = ref / ours;
-  return {ours / double(runs), ref / double(runs)};
+  return ReportRates(State, Bytes, o, r, ReferenceName);
 }
 
 // As Compare, with a second reference run in turn with the other two: its rate as
@@ -53,23 +67,12 @@ inline TCompareTimes Compare(benchmark::State& State, size_t Bytes, const std::f
 inline void Compare(benchmark::State& State, size_t Bytes, const std::function<void()>& Ours,
                     const std::function<void()>& Reference, const char* ReferenceName,
                     const std::function<void()>& Other, const char* OtherName) {
-  double other = 0;
-  const TCompareTimes t = Compare(
-      State, Bytes, Ours,
-      [&] {
-        Reference();
-        const auto t0 = std::chrono::steady_clock::now();
-        Other();
-        other += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      },
-      ReferenceName);
-  const double runs = double(State.iterations());
-  // The reference's time above included the other's.
-  const double reference = t.Reference - other / runs;
-  State.counters[std::string(ReferenceName) + "_MB/s"] = double(Bytes) / 1e6 / reference;
-  State.counters["speed_ratio"] = reference / t.Ours;
-  State.counters[std::string(OtherName) + "_MB/s"] = double(Bytes) / 1e6 / (other / runs);
-  State.counters[std::string(OtherName) + "_ratio"] = other / runs / t.Ours;
+  std::vector<double> o, r, x;
+  RunInterleaved(State, {&Ours, &Reference, &Other}, {&o, &r, &x});
+  const TCompareTimes t = ReportRates(State, Bytes, o, r, ReferenceName);
+  const double other = MeanSeconds(x);
+  State.counters[std::string(OtherName) + "_MB/s"] = double(Bytes) / 1e6 / other;
+  State.counters[std::string(OtherName) + "_ratio"] = other / t.Ours;
 }
 
 // As Compare, for image routines: ours and the reference in turn every iteration, and the

@@ -347,11 +347,12 @@ void ShrinkHalfGray(const TPixelView& Render, const TPixelView& Frame, int32_t R
   Shrink(Render, Frame, RowBegin, RowEnd, true);
 }
 
-// Worker threads: the caller works as worker 0 and Run returns when every worker is done.
+// Worker threads: Run has Work done by Count threads at once, the caller among them, and
+// returns when every one is done.
 class TFrameRenderer::TBands {
 public:
-  TBands(int32_t Count, std::function<void(int32_t)> Work) : count_(Count), work_(std::move(Work)) {
-    for (int32_t b = 1; b < Count; ++b) threads_.emplace_back([this, b] { Serve(b); });
+  TBands(int32_t Count, std::function<void()> Work) : count_(Count), work_(std::move(Work)) {
+    for (int32_t b = 1; b < Count; ++b) threads_.emplace_back([this] { Serve(); });
   }
   ~TBands() {
     {
@@ -361,7 +362,6 @@ public:
     start_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
-  int32_t Count() const { return count_; }
   void Run() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -369,13 +369,13 @@ public:
       pending_ = count_ - 1;
     }
     start_.notify_all();
-    work_(0);
+    work_();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return pending_ == 0; });
   }
 
 private:
-  void Serve(int32_t Band) {
+  void Serve() {
     uint64_t seen = 0;
     for (;;) {
       {
@@ -384,14 +384,14 @@ private:
         if (stop_) return;
         seen = generation_;
       }
-      work_(Band);
+      work_();
       std::lock_guard<std::mutex> lock(mutex_);
       if (--pending_ == 0) done_.notify_one();
     }
   }
 
   int32_t count_;
-  std::function<void(int32_t)> work_;
+  std::function<void()> work_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
   uint64_t generation_ = 0;
@@ -427,7 +427,7 @@ TFrameRenderer::TFrameRenderer(const TFrameGeometry& Geometry, const TTriangleIn
   const int32_t processors = int32_t(std::thread::hardware_concurrency());
   earlyFetch_ = workers_ == 1 || workers_ * 2 <= processors;
   if (earlyFetch_) stripInfo_.resize(size_t(strips_));
-  if (workers_ > 1) bands_ = std::make_unique<TBands>(workers_, [this](int32_t) { DrawStrips(); });
+  if (workers_ > 1) bands_ = std::make_unique<TBands>(workers_, [this] { DrawStrips(); });
 }
 
 TFrameRenderer::~TFrameRenderer() = default;

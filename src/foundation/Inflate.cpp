@@ -61,6 +61,10 @@ int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
   // Stored bytes go straight to the caller; the window takes the last of them once, when
   // the call ends or a coded block needs its history, rather than after every stored block.
   int32_t direct = 0;
+  auto keepDirect = [&] {
+    if (direct > 0) KeepHistory(Buffer + got - direct, direct);
+    direct = 0;
+  };
   while (got < Count) {
     if (Delivered < Pos) {
       const int32_t n = std::min(Count - got, Pos - Delivered);
@@ -80,17 +84,14 @@ int32_t TInflater::Decode(uint8_t* Buffer, int32_t Count) {
       ReadHeader();
       continue;
     }
-    if (direct > 0) {
-      KeepHistory(Buffer + got - direct, direct);
-      direct = 0;
-    }
+    keepDirect();
     if (Pos >= DecodeEnd) {
       std::memmove(Window.get(), Window.get() + Pos - History, History);
       Pos = Delivered = History;
     }
     DecodeHuffman(int32_t(std::min<int64_t>(DecodeEnd, int64_t(Pos) + (Count - got))));
   }
-  if (direct > 0 && State != TState::Ended) KeepHistory(Buffer + got - direct, direct);  // no match follows the end
+  if (State != TState::Ended) keepDirect();  // no match follows the end
   return got;
 }
 
